@@ -1,0 +1,810 @@
+#include "editor/TAntennaPage.h"
+
+#include "editor/Hint.h"
+#include "editor/PageControls.h"
+#include "editor/TIndicatorLight.h"
+#include "editor/TNumericEntry.h"
+#include "editor/TNumericSpin.h"
+#include "editor/TRadioGroup.h"
+#include "sml/FloatText.h"
+#include "sml/TXMLNodeList.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kAzEl = QStringLiteral("AzEl");
+const QString kDriftScan = QStringLiteral("DriftScan");
+const QString kBirdBath = QStringLiteral("BirdBath");
+const QString kCircular = QStringLiteral("Circular");
+const QString kOther = QStringLiteral("Other");
+
+// Cream, the editing colour of the band-pass filter edges.
+const QColor kCream(0xFF, 0xFB, 0xF0);
+
+// A line loss L1, L2 or L3: a framed panel with its box, its field and the unit.
+QFrame *MakeLossPanel(const QString &caption, const QString &checkHint, const QString &lossHint,
+                      QCheckBox *&check, TNumericSpin *&loss, QLabel *&unit, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *grid = MakeGrid(panel);
+    check = MakeCheck(caption, checkHint, panel);
+    loss = MakeSpin({QStringLiteral("#0.#"), 0.1f, 0.1, lossHint, 0.0, {}}, panel);
+    unit = MakeLabel(QStringLiteral("dB"), panel);
+    grid->addWidget(check, 0, 0, 1, 2);
+    grid->addWidget(loss, 1, 0);
+    grid->addWidget(unit, 1, 1);
+    grid->setRowStretch(2, 1);
+    return panel;
+}
+
+// The insertion loss of L1, L2 or L3 as the general float text of the field's single view.
+void WriteLoss(const IXMLNode &lossElement, const TNumericSpin &loss)
+{
+    lossElement->SetAttribute(QStringLiteral("InsertionLoss"),
+                              FloatToXMLText(loss.ValueAsSingle()));
+}
+
+} // namespace
+
+TAntennaPage::TAntennaPage(QWidget *parent) : QWidget(parent)
+{
+    lblAntennaSystem = MakePageTitle(QStringLiteral("Antenna System"), true, this);
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(BuildAntenna());
+    left->addWidget(BuildHorn());
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(BuildPointing());
+    right->addWidget(BuildShape());
+    right->addWidget(BuildLNA());
+    right->addStretch();
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 2, 6, 4);
+    page->setSpacing(4);
+    page->addWidget(lblAntennaSystem);
+    page->addLayout(columns);
+    page->addWidget(BuildChain());
+    page->addStretch();
+}
+
+QWidget *TAntennaPage::BuildAntenna()
+{
+    gbAntenna = MakeGroup(QStringLiteral("Antenna"), QString(), this);
+    auto *grid = MakeGrid(gbAntenna);
+    lblAntMfg = MakeLabel(QStringLiteral("Mfg:"), gbAntenna);
+    edAntennaManufacture = MakeEdit(QStringLiteral("|Antenna Manufacture"), gbAntenna);
+    lblAntModel = MakeLabel(QStringLiteral("Model:"), gbAntenna);
+    edAntennaModel = MakeEdit(QStringLiteral("|Antenna Model"), gbAntenna);
+    lblAntNote = MakeLabel(QStringLiteral("Antenna Note:"), gbAntenna);
+    edAntennaNote = MakeEdit(QStringLiteral("Note|any note on your antenna"), gbAntenna);
+    grid->addWidget(lblAntMfg, 0, 0);
+    grid->addWidget(edAntennaManufacture, 0, 1);
+    grid->addWidget(lblAntModel, 0, 2);
+    grid->addWidget(edAntennaModel, 0, 3);
+    grid->addWidget(lblAntNote, 1, 0);
+    grid->addWidget(edAntennaNote, 1, 1, 1, 3);
+    grid->addWidget(BuildMount(), 2, 0, 1, 4);
+    return gbAntenna;
+}
+
+QWidget *TAntennaPage::BuildMount()
+{
+    gbMount = MakeGroup(QStringLiteral("Mount"), QString(), gbAntenna);
+    auto *grid = MakeGrid(gbMount);
+    lblMountMfg = MakeLabel(QStringLiteral("Mfg:"), gbMount);
+    edMountManufacture = MakeEdit(QStringLiteral("|Mount Manufacture"), gbMount);
+    lblMountModel = MakeLabel(QStringLiteral("Model:"), gbMount);
+    edMountModel = MakeEdit(QStringLiteral("| Model of the mount"), gbMount);
+    grid->addWidget(lblMountMfg, 0, 0);
+    grid->addWidget(edMountManufacture, 0, 1);
+    grid->addWidget(lblMountModel, 0, 2);
+    grid->addWidget(edMountModel, 0, 3);
+
+    gbMoutSettings = MakeGroup(QStringLiteral("Mout Settings"),
+                               QStringLiteral("Mount Prams|Mount parameters - Autoilled"), gbMount);
+    auto *settings = new QHBoxLayout(gbMoutSettings);
+    settings->setContentsMargins(6, 2, 6, 4);
+    rgMountType = new TRadioGroup(
+        QStringLiteral("Type"),
+        {QStringLiteral("Drift Scan"), QStringLiteral("Bird Bath"), QStringLiteral("Az El")},
+        gbMoutSettings);
+    rgMountType->SetItemIndex(mtAzEl);
+    ApplyHint(*rgMountType, QStringLiteral("Type|Type of mount"));
+    settings->addWidget(rgMountType);
+
+    const auto limit = [this](double max, const char *hint) {
+        return MakeSpin({QStringLiteral("#0.0#"), 1, 0, QString::fromUtf8(hint), 0.0, max},
+                        gbMoutSettings);
+    };
+    nsAzMin = limit(360, "Min Az| Minimum Azimith of the mount in degrees");
+    nsAzMax = limit(360, "Azmith|Maximum Azmith of the mount in degrees");
+    nsElMin = limit(90, "Min El|Minimum Elevation of the mount in degrees");
+    nsElMax = limit(90, "Max EL|Maximum Elevation of the mount in degrees");
+    lblAzMin = MakeLabel(QStringLiteral("MIN"), gbMoutSettings);
+    lblAzMax = MakeLabel(QStringLiteral("MAX"), gbMoutSettings);
+    lblMountAz = MakeLabel(QStringLiteral("AZ"), gbMoutSettings);
+    lblMountEl = MakeLabel(QStringLiteral("EL"), gbMoutSettings);
+    auto *limits = new QGridLayout;
+    limits->setVerticalSpacing(3);
+    limits->addWidget(lblAzMin, 0, 1, Qt::AlignHCenter);
+    limits->addWidget(lblAzMax, 0, 2, Qt::AlignHCenter);
+    limits->addWidget(lblMountAz, 1, 0);
+    limits->addWidget(nsAzMin, 1, 1);
+    limits->addWidget(nsAzMax, 1, 2);
+    limits->addWidget(lblMountEl, 2, 0);
+    limits->addWidget(nsElMin, 2, 1);
+    limits->addWidget(nsElMax, 2, 2);
+    limits->setRowStretch(3, 1);
+    settings->addLayout(limits, 1);
+    grid->addWidget(gbMoutSettings, 1, 0, 1, 4);
+    return gbMount;
+}
+
+QWidget *TAntennaPage::BuildShape()
+{
+    gbShape = MakeGroup(QStringLiteral("Shape"), QStringLiteral("Shape usually is circular"), this);
+    auto *grid = MakeGrid(gbShape);
+    rgKind = new TRadioGroup(QStringLiteral("Kind"),
+                             {QStringLiteral("Circular"), QStringLiteral("(other)")}, gbShape);
+    rgKind->SetItemIndex(0);
+    ApplyHint(*rgKind, QStringLiteral("Shape Kind| Shape of antenna"));
+    rgKind->OnClick = [this] { rgKindClick(); };
+
+    nsReflectorDiameter = MakeSpin({QStringLiteral("#0.0"),
+                                    0.1f,
+                                    0.1,
+                                    QStringLiteral("Dia|Reflector Diameter (meters) -Required"),
+                                    0.1,
+                                    {}},
+                                   gbShape);
+    nsFocalLength = MakeSpin({QStringLiteral("#0.0#"),
+                              0.1f,
+                              1.19,
+                              QStringLiteral("Focal Length|Focal Length in meters (Required)"),
+                              0.1,
+                              {}},
+                             gbShape);
+    nsReflectorDepth = MakeSpin({QStringLiteral("#0.00#"),
+                                 1,
+                                 0.1,
+                                 QStringLiteral("Depth|Reflector Depth (meters) - Required"),
+                                 0.1,
+                                 {}},
+                                gbShape);
+    nsShapeGain = MakeSpin({QStringLiteral("#0.0#"),
+                            0.1f,
+                            0.1,
+                            QStringLiteral("Gain|Gain of this shape in dB (Required)"),
+                            0.0,
+                            {}},
+                           gbShape);
+    nsHPBW = MakeSpin({QStringLiteral("#0.0#"),
+                       0.1f,
+                       0.1,
+                       QStringLiteral("Beam|Half Power Beam Width in degrees (Required)"),
+                       0.1,
+                       {}},
+                      gbShape);
+    lblDia = MakeLabel(QStringLiteral("Dia"), gbShape);
+    lblFl = MakeLabel(QStringLiteral("FL"), gbShape);
+    lblRD = MakeLabel(QStringLiteral("RD"), gbShape);
+    lblShapeGain = MakeLabel(QStringLiteral("Gain"), gbShape);
+    lblHPBW = MakeLabel(QStringLiteral("HPBW"), gbShape);
+    lblShapeNote = MakeLabel(QStringLiteral("Note:"), gbShape);
+    edShapeNote = MakeEdit(QStringLiteral("Short note"), gbShape, QStringLiteral(" "));
+
+    // Circular fields in the first row, the other kind's below; one row shows at a time.
+    grid->addWidget(rgKind, 0, 0, 3, 1);
+    grid->addWidget(lblDia, 0, 1);
+    grid->addWidget(nsReflectorDiameter, 0, 2);
+    grid->addWidget(lblFl, 0, 3);
+    grid->addWidget(nsFocalLength, 0, 4);
+    grid->addWidget(lblRD, 0, 5);
+    grid->addWidget(nsReflectorDepth, 0, 6);
+    grid->addWidget(lblShapeGain, 1, 1);
+    grid->addWidget(nsShapeGain, 1, 2);
+    grid->addWidget(lblHPBW, 1, 3);
+    grid->addWidget(nsHPBW, 1, 4);
+    grid->addWidget(lblShapeNote, 2, 1);
+    grid->addWidget(edShapeNote, 2, 2, 1, 5);
+    for (int column : {2, 4, 6})
+        grid->setColumnStretch(column, 1);
+    // Before the first document: the circular fields show without their labels.
+    for (QWidget *hidden : {static_cast<QWidget *>(lblDia), static_cast<QWidget *>(lblFl),
+                            static_cast<QWidget *>(lblRD), static_cast<QWidget *>(nsShapeGain),
+                            static_cast<QWidget *>(lblShapeGain), static_cast<QWidget *>(nsHPBW),
+                            static_cast<QWidget *>(lblHPBW)})
+        hidden->setVisible(false);
+    return gbShape;
+}
+
+QWidget *TAntennaPage::BuildHorn()
+{
+    gbHorn = MakeGroup(QStringLiteral("Horn"), QString(), this);
+    auto *grid = MakeGrid(gbHorn);
+    lblHornShape = MakeLabel(QStringLiteral("Shape"), gbHorn);
+    edHornShape = MakeEdit(QStringLiteral("Shape|Horn Setup note"), gbHorn);
+    lblFeed = MakeLabel(QStringLiteral("Feed"), gbHorn);
+    edHornFeed = MakeEdit(QStringLiteral("Shape|Horn Feed note"), gbHorn);
+    lblHornDia = MakeLabel(QStringLiteral("Dia:"), gbHorn);
+    neHornDiameter = MakeEntry(
+        {QStringLiteral("#0.#"), 1, 0, QStringLiteral("Diameter|Horn Diameter meters")}, gbHorn);
+    edHornNote = MakeEdit(QStringLiteral("note|Horn Setup note"), gbHorn);
+    for (QLineEdit *edit : {edHornShape, edHornFeed, edHornNote})
+        edit->setMaxLength(256);
+    grid->addWidget(lblHornShape, 0, 0);
+    grid->addWidget(edHornShape, 0, 1);
+    grid->addWidget(lblFeed, 0, 2);
+    grid->addWidget(edHornFeed, 0, 3);
+    grid->addWidget(lblHornDia, 1, 0);
+    grid->addWidget(neHornDiameter, 1, 1);
+    grid->addWidget(edHornNote, 1, 2, 1, 2);
+    return gbHorn;
+}
+
+QWidget *TAntennaPage::BuildPointing()
+{
+    gbPointingCoordinates =
+        MakeGroup(QStringLiteral("Pointing Coordinates"),
+                  QStringLiteral("Antenna Pointing|AutoFilled - Az/El and DEC/Ra"), this);
+    auto *grid = MakeGrid(gbPointingCoordinates);
+    ledSkyMapLocked = new TIndicatorLight(QStringLiteral(" Sky Map Locked"), gbPointingCoordinates);
+    ApplyHint(*ledSkyMapLocked,
+              QStringLiteral("Locked|Antenna locked to target position and tracking"));
+    grid->addWidget(ledSkyMapLocked, 0, 0, 1, 2);
+
+    const auto angle = [](const char *hint, QWidget *parent) {
+        return MakeEntry({QStringLiteral("#0.00#"), 1, 0, QString::fromUtf8(hint)}, parent);
+    };
+    // A sub-group of two angle rows, each with its "deg" unit.
+    const auto pair = [](QGroupBox *group, QLabel *first, TNumericEntry *firstField, QLabel *second,
+                         TNumericEntry *secondField) {
+        auto *rows = MakeGrid(group);
+        rows->addWidget(first, 0, 0);
+        rows->addWidget(firstField, 0, 1);
+        rows->addWidget(MakeLabel(QStringLiteral("deg"), group), 0, 2);
+        rows->addWidget(second, 1, 0);
+        rows->addWidget(secondField, 1, 1);
+        rows->addWidget(MakeLabel(QStringLiteral("deg"), group), 1, 2);
+        return group;
+    };
+    gbDecRa = MakeGroup(QStringLiteral(" Dec/Ra "), QStringLiteral("These entries are Optional"),
+                        gbPointingCoordinates);
+    lblDec = MakeLabel(QStringLiteral("Dec"), gbDecRa);
+    neDEC = angle("", gbDecRa);
+    lblRa = MakeLabel(QStringLiteral("Ra"), gbDecRa);
+    neRa = angle("", gbDecRa);
+    gbAzEl =
+        MakeGroup(QStringLiteral("AZ / EL"), QStringLiteral("|Optional"), gbPointingCoordinates);
+    lblAz = MakeLabel(QStringLiteral("Az"), gbAzEl);
+    neAz = angle("Azimuth|Current mount pointing angel", gbAzEl);
+    lblEl = MakeLabel(QStringLiteral("El"), gbAzEl);
+    neEl = angle("Elevation|Current mount pointing angel", gbAzEl);
+    grid->addWidget(pair(gbDecRa, lblDec, neDEC, lblRa, neRa), 1, 0);
+    grid->addWidget(pair(gbAzEl, lblAz, neAz, lblEl, neEl), 1, 1);
+    return gbPointingCoordinates;
+}
+
+QWidget *TAntennaPage::BuildLNA()
+{
+    gbLNA = MakeGroup(QStringLiteral("LNA"), QString(), this);
+    auto *grid = MakeGrid(gbLNA);
+    cbLNAInSystem =
+        MakeCheck(QStringLiteral("LNA In System"),
+                  QStringLiteral("LNA In Use|Check if using a Low Noise Amplifier"), gbLNA);
+    lblLNAMfg = MakeLabel(QStringLiteral("Mfg"), gbLNA);
+    edLNAManufacture = MakeEdit(QStringLiteral("Manufacture|Mfg name or ID"), gbLNA);
+    lblLNAModel = MakeLabel(QStringLiteral("Model"), gbLNA);
+    edLNAModel = MakeEdit(QStringLiteral("Model|LNA Model number or name"), gbLNA);
+    lblLNAGain = MakeLabel(QStringLiteral("Gain"), gbLNA);
+    nsLNAGain = MakeSpin({QStringLiteral("#0.00#"),
+                          0.1f,
+                          0,
+                          QStringLiteral("Gain|LNA Gain (dB) - Required"),
+                          0.0,
+                          {}},
+                         gbLNA);
+    lblLNAdB = MakeLabel(QStringLiteral("dB,"), gbLNA);
+    lblNF = MakeLabel(QStringLiteral("NF"), gbLNA);
+    nsLNANF = MakeSpin(
+        {QStringLiteral("#0.00#"),
+         0.1f,
+         0,
+         QStringLiteral("Noise Figure | Noise Figure dB = log10(noise_factor)*10 - Required"),
+         0.0,
+         {}},
+        gbLNA);
+    lblLNANFdB = MakeLabel(QStringLiteral("dB"), gbLNA);
+    lblLNANote = MakeLabel(QStringLiteral("Note:"), gbLNA);
+    edAntennaLNANote =
+        MakeEdit(QStringLiteral("Note|Any note about the LNA you care to enter"), gbLNA);
+
+    grid->addWidget(cbLNAInSystem, 0, 0, 1, 3);
+    grid->addWidget(lblLNAMfg, 1, 0);
+    grid->addWidget(edLNAManufacture, 1, 1, 1, 2);
+    grid->addWidget(lblLNAModel, 1, 3);
+    grid->addWidget(edLNAModel, 1, 4, 1, 2);
+    grid->addWidget(lblLNAGain, 2, 0);
+    grid->addWidget(nsLNAGain, 2, 1);
+    grid->addWidget(lblLNAdB, 2, 2);
+    grid->addWidget(lblNF, 2, 3);
+    grid->addWidget(nsLNANF, 2, 4);
+    grid->addWidget(lblLNANFdB, 2, 5);
+    grid->addWidget(lblLNANote, 3, 0);
+    grid->addWidget(edAntennaLNANote, 3, 1, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return gbLNA;
+}
+
+QWidget *TAntennaPage::BuildChain()
+{
+    gbBandPassFIlterandRFAmp =
+        MakeGroup(QStringLiteral("Band Pass Filter and RF Amp"), QString(), this);
+    auto *row = new QHBoxLayout(gbBandPassFIlterandRFAmp);
+    row->setContentsMargins(6, 2, 6, 4);
+    row->setSpacing(4);
+    // Left to right in signal order: L1, BPF, L2, RF amplifier, L3.
+    pnlL1 = MakeLossPanel(QStringLiteral("L1"),
+                          QStringLiteral("Loss|Check if defining L1 loss (see Block Diagram)"),
+                          QStringLiteral("Loss|LI Insertion loss (dB) - Required"), ckL1, nsL1,
+                          lblL1dB, gbBandPassFIlterandRFAmp);
+    pnlL2 = MakeLossPanel(QStringLiteral("L2"),
+                          QStringLiteral("Loss|ck if defining L2 loss (dB) - See Block Diagram"),
+                          QStringLiteral("Loss|L2 Insertion loss  (dB) - Required"), ckL2, nsL2,
+                          lblL2dB, gbBandPassFIlterandRFAmp);
+    pnlL3 = MakeLossPanel(QStringLiteral("L3"),
+                          QStringLiteral("Loss|ck if defining L3 loss (db) ( see Block Diagram)"),
+                          QStringLiteral("Loss|L3 insertion loss (dB) - Required "), ckL3, nsL3,
+                          lblL3dB, gbBandPassFIlterandRFAmp);
+    row->addWidget(pnlL1);
+    row->addWidget(BuildBandPassFilter(), 3);
+    row->addWidget(pnlL2);
+    row->addWidget(BuildRFAmp(), 3);
+    row->addWidget(pnlL3);
+    return gbBandPassFIlterandRFAmp;
+}
+
+QWidget *TAntennaPage::BuildBandPassFilter()
+{
+    gbBandPassFilter =
+        MakeGroup(QStringLiteral("Band Pass Filter"), QString(), gbBandPassFIlterandRFAmp);
+    auto *grid = MakeGrid(gbBandPassFilter);
+    pnlBPFInSystem = new QFrame(gbBandPassFilter);
+    auto *panel = new QHBoxLayout(pnlBPFInSystem);
+    panel->setContentsMargins(0, 0, 0, 0);
+    ckBPFInSys =
+        MakeCheck(QStringLiteral("BPF In System"),
+                  QStringLiteral("BPF In Use|Check if using a Band Pass Filter"), pnlBPFInSystem);
+    panel->addWidget(ckBPFInSys);
+
+    lblInsLoss = MakeLabel(QStringLiteral("Ins. Loss:"), gbBandPassFilter);
+    nsBPFLoss = MakeSpin({QStringLiteral("#0.#"),
+                          0.1f,
+                          0.1,
+                          QStringLiteral("Loss|L2 Insertion loss (dB) - Required"),
+                          0.0,
+                          {}},
+                         gbBandPassFilter);
+    lblBPFdb = MakeLabel(QStringLiteral("dB"), gbBandPassFilter);
+    const auto edge = [this](const char *hint) {
+        TNumericEntry *field =
+            MakeEntry({QStringLiteral("#,#"), 1, 0, QString::fromUtf8(hint)}, gbBandPassFilter);
+        field->SetColorEditing(kCream);
+        return field;
+    };
+    const auto boldUnit = [this] {
+        QLabel *unit = MakeLabel(QStringLiteral("Hz"), gbBandPassFilter);
+        QFont font = unit->font();
+        font.setBold(true);
+        unit->setFont(font);
+        return unit;
+    };
+    lblHighFreq = MakeLabel(QStringLiteral("High Freq:"), gbBandPassFilter);
+    neHiCutoff = edge("Top End|-3 dB point high end (hZ) - Required");
+    lblHiFreqHz = boldUnit();
+    lblLowerFreq = MakeLabel(QStringLiteral("Low Freq:"), gbBandPassFilter);
+    neLoCutoff = edge("Bottom End|-3 dB point low end (hZ) - Required");
+    lblHz = boldUnit();
+    lblBPFNote = MakeLabel(QStringLiteral("Note:"), gbBandPassFilter);
+    edBPFNote = MakeEdit(QStringLiteral("Note|Band Pass Filter note"), gbBandPassFilter);
+
+    grid->addWidget(pnlBPFInSystem, 0, 0, 1, 3);
+    grid->addWidget(lblInsLoss, 1, 0);
+    grid->addWidget(nsBPFLoss, 1, 1);
+    grid->addWidget(lblBPFdb, 1, 2);
+    grid->addWidget(lblHighFreq, 2, 0);
+    grid->addWidget(neHiCutoff, 2, 1);
+    grid->addWidget(lblHiFreqHz, 2, 2);
+    grid->addWidget(lblLowerFreq, 3, 0);
+    grid->addWidget(neLoCutoff, 3, 1);
+    grid->addWidget(lblHz, 3, 2);
+    grid->addWidget(lblBPFNote, 4, 0);
+    grid->addWidget(edBPFNote, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return gbBandPassFilter;
+}
+
+QWidget *TAntennaPage::BuildRFAmp()
+{
+    gbRFAmp = MakeGroup(QStringLiteral("RF Amp"), QString(), gbBandPassFIlterandRFAmp);
+    auto *grid = MakeGrid(gbRFAmp);
+    pnlRFAmp = new QFrame(gbRFAmp);
+    auto *panel = new QHBoxLayout(pnlRFAmp);
+    panel->setContentsMargins(0, 0, 0, 0);
+    ckRFAmp =
+        MakeCheck(QStringLiteral("In"),
+                  QStringLiteral("RF Amp In Use|Check if using Amp (See Block Diagram)"), pnlRFAmp);
+    panel->addWidget(ckRFAmp);
+    lblRFGain = MakeLabel(QStringLiteral("Gain:"), gbRFAmp);
+    nsRFAmpGain = MakeSpin({QStringLiteral("#00.#"),
+                            0.1f,
+                            20,
+                            QStringLiteral("Gain|Amp Gain (dB) - Required"),
+                            0.0,
+                            {}},
+                           gbRFAmp);
+    lblGainDB = MakeLabel(QStringLiteral("dB"), gbRFAmp);
+    lblRFAmpMfg = MakeLabel(QStringLiteral("Mfg"), gbRFAmp);
+    edRFAmpManufacture = MakeEdit(QStringLiteral("RFAmp|Amplifier manufacture"), gbRFAmp);
+    lblRFAmpModel = MakeLabel(QStringLiteral("Model"), gbRFAmp);
+    edRFAmpModel = MakeEdit(QStringLiteral("|Amp model"), gbRFAmp, QStringLiteral(" "));
+    lblRFAmpNote = MakeLabel(QStringLiteral("Note:"), gbRFAmp);
+    edRFAmpNote = MakeEdit(QStringLiteral("Note"), gbRFAmp);
+
+    grid->addWidget(pnlRFAmp, 0, 0, 1, 3);
+    grid->addWidget(lblRFGain, 1, 0);
+    grid->addWidget(nsRFAmpGain, 1, 1);
+    grid->addWidget(lblGainDB, 1, 2);
+    grid->addWidget(lblRFAmpMfg, 2, 0);
+    grid->addWidget(edRFAmpManufacture, 2, 1, 1, 2);
+    grid->addWidget(lblRFAmpModel, 3, 0);
+    grid->addWidget(edRFAmpModel, 3, 1, 1, 2);
+    grid->addWidget(lblRFAmpNote, 4, 0);
+    grid->addWidget(edRFAmpNote, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return gbRFAmp;
+}
+
+void TAntennaPage::ShowKindFields(bool circular)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{nsReflectorDiameter, nsFocalLength,
+                                                       nsReflectorDepth, lblDia, lblFl, lblRD})
+        w->setVisible(circular);
+    for (QWidget *w : std::initializer_list<QWidget *>{nsShapeGain, nsHPBW, lblShapeGain, lblHPBW})
+        w->setVisible(!circular);
+}
+
+void TAntennaPage::rgKindClick()
+{
+    ShowKindFields(rgKind->ItemIndex() == 0);
+    if (OnCollectRequested)
+        OnCollectRequested();
+}
+
+void TAntennaPage::AntennaSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
+{
+    edAntennaManufacture->setText(TestedText(antenna, QStringLiteral("Manufacture")));
+    edAntennaModel->setText(TestedText(antenna, QStringLiteral("Model")));
+    edAntennaNote->setText(TestedText(antenna, QStringLiteral("Note")));
+
+    const auto pointing = antenna->Get_PointingCoordinates();
+    neAz->SetValueAsSingle(pointing->Get_Az());
+    neEl->SetValueAsSingle(pointing->Get_El());
+    ledSkyMapLocked->SetLit(pointing->HasAttribute(QStringLiteral("SkyMapLock")) &&
+                            pointing->Get_SkyMapLock());
+    neDEC->SetValueAsSingle(pointing->HasAttribute(QStringLiteral("DEC")) ? pointing->Get_DEC()
+                                                                          : 0.0f);
+    neRa->SetValueAsSingle(pointing->HasAttribute(QStringLiteral("Ra")) ? pointing->Get_Ra()
+                                                                        : 0.0f);
+
+    const auto mount = antenna->Get_Mount();
+    edMountManufacture->setText(TestedText(mount, QStringLiteral("Manufacture")));
+    edMountModel->setText(TestedText(mount, QStringLiteral("Model")));
+    ShowMountKind(mount);
+
+    const auto shape = antenna->Get_Shape();
+    edShapeNote->setText(TestedText(shape, QStringLiteral("Note")));
+    ShowShapeKind(shape);
+
+    const auto horn = antenna->Get_Horn();
+    edHornShape->setText(TestedText(horn, QStringLiteral("Shape")));
+    edHornFeed->setText(TestedText(horn, QStringLiteral("Feed")));
+    neHornDiameter->SetValue(horn->HasAttribute(QStringLiteral("Diameter")) ? horn->Get_Diameter()
+                                                                            : 0.0f);
+    edHornNote->setText(TestedText(horn, QStringLiteral("Note")));
+
+    const bool hasLNA = HasChild(antenna, QStringLiteral("LNA"));
+    if (hasLNA) {
+        const auto lna = antenna->Get_LNA();
+        edLNAManufacture->setText(lna->Get_Manufacture());
+        edLNAModel->setText(lna->Get_Model());
+        nsLNAGain->SetValue(lna->Get_Gain());
+        nsLNANF->SetValue(lna->Get_NoiseFigure());
+        edAntennaLNANote->setText(lna->Get_Note());
+    }
+    cbLNAInSystem->setChecked(hasLNA);
+
+    const bool hasL1 = HasChild(antenna, QStringLiteral("L1"));
+    if (hasL1)
+        nsL1->SetValue(antenna->Get_L1()->Get_InsertionLoss());
+    ckL1->setChecked(hasL1);
+
+    const bool hasBPF = HasChild(antenna, QStringLiteral("BPF"));
+    if (hasBPF) {
+        const auto bpf = antenna->Get_BPF();
+        // The edges go through exact 64-bit integers: microwave filters lie above 2^31 Hz.
+        neHiCutoff->SetValueAsInt64(bpf->Get_HiCutOff());
+        neLoCutoff->SetValueAsInt64(bpf->Get_LoCutOff());
+        nsBPFLoss->SetValue(bpf->Get_InsertionLoss());
+        edBPFNote->setText(bpf->Get_Note());
+    }
+    ckBPFInSys->setChecked(hasBPF);
+
+    const bool hasL2 = HasChild(antenna, QStringLiteral("L2"));
+    if (hasL2)
+        nsL2->SetValue(antenna->Get_L2()->Get_InsertionLoss());
+    ckL2->setChecked(hasL2);
+
+    const bool hasRFAmp = HasChild(antenna, QStringLiteral("RFAmp"));
+    if (hasRFAmp) {
+        const auto amp = antenna->Get_RFAmp();
+        nsRFAmpGain->SetValue(amp->Get_Gain());
+        edRFAmpManufacture->setText(amp->Get_Manufacture());
+        edRFAmpModel->setText(amp->Get_Model());
+        edRFAmpNote->setText(amp->Get_Note());
+    }
+    ckRFAmp->setChecked(hasRFAmp);
+
+    const bool hasL3 = HasChild(antenna, QStringLiteral("L3"));
+    if (hasL3)
+        nsL3->SetValue(antenna->Get_L3()->Get_InsertionLoss());
+    ckL3->setChecked(hasL3);
+}
+
+void TAntennaPage::ShowMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
+{
+    const QString kind = FirstChildName(mount);
+    if (kind == kAzEl) {
+        const auto limits = mount->Get_AzEl();
+        rgMountType->SetItemIndex(mtAzEl);
+        nsAzMax->SetValue(limits->Get_MaximumAzimuth());
+        nsAzMin->SetValue(limits->Get_MinimumAzimuth());
+        nsElMax->SetValue(limits->Get_MaximumElevation());
+        nsElMin->SetValue(limits->Get_MinimumElevation());
+    } else if (kind == kDriftScan) {
+        // A drift-scan antenna points one way: both limits show that pointing.
+        const auto pointing = mount->Get_DriftScan();
+        rgMountType->SetItemIndex(mtDrift);
+        nsAzMax->SetValue(pointing->Get_Azimuth());
+        nsAzMin->SetValue(nsAzMax->ValueAsSingle());
+        nsElMax->SetValue(pointing->Get_Elevation());
+        nsElMin->SetValue(nsElMax->ValueAsSingle());
+    } else if (kind == kBirdBath) {
+        rgMountType->SetItemIndex(mtBirdBath);
+        nsAzMax->SetValue(0);
+        nsAzMin->SetValue(0);
+        nsElMax->SetValue(90);
+        nsElMin->SetValue(90);
+    }
+}
+
+void TAntennaPage::ShowShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{nsReflectorDiameter, nsFocalLength,
+                                                       nsReflectorDepth, nsShapeGain, nsHPBW,
+                                                       lblDia, lblFl, lblRD, lblShapeGain, lblHPBW})
+        w->setVisible(false);
+    const QString kind = FirstChildName(shape);
+    if (kind == kCircular) {
+        rgKind->SetItemIndex(0);
+        ShowKindFields(true);
+        const auto circular = shape->Get_Circular();
+        nsReflectorDiameter->SetValue(circular->Get_ReflectorDiameter());
+        nsFocalLength->SetValue(circular->Get_FocalLength());
+        nsReflectorDepth->SetValue(circular->Get_ReflectorDepth());
+    } else if (kind == kOther) {
+        rgKind->SetItemIndex(1);
+        ShowKindFields(false);
+        const auto other = shape->Get_Other();
+        nsShapeGain->SetValueAsSingle(other->Get_ShapeGain());
+        nsHPBW->SetValueAsSingle(other->Get_HPBW());
+    }
+}
+
+void TAntennaPage::AntennaControlsToSML(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
+{
+    if (!edAntennaManufacture->text().isEmpty())
+        antenna->Set_Manufacture(edAntennaManufacture->text());
+    if (!edAntennaModel->text().isEmpty())
+        antenna->Set_Model(edAntennaModel->text());
+    if (!edAntennaNote->text().isEmpty())
+        antenna->Set_Note(edAntennaNote->text());
+
+    const auto pointing = antenna->Get_PointingCoordinates();
+    pointing->Set_SkyMapLock(ledSkyMapLocked->Lit());
+    pointing->Set_Az(neAz->ValueAsSingle());
+    pointing->Set_El(neEl->ValueAsSingle());
+    pointing->Set_DEC(neDEC->ValueAsSingle());
+    pointing->Set_Ra(neRa->ValueAsSingle());
+
+    const auto mount = antenna->Get_Mount();
+    CollectMountKind(mount);
+    mount->Set_Manufacture(edMountManufacture->text());
+    mount->Set_Model(edMountModel->text());
+
+    const auto shape = antenna->Get_Shape();
+    CollectShapeKind(shape);
+    if (!edShapeNote->text().isEmpty())
+        shape->Set_Note(edShapeNote->text());
+
+    const auto horn = antenna->Get_Horn();
+    horn->Set_Shape(edHornShape->text());
+    horn->Set_Feed(edHornFeed->text());
+    horn->Set_Diameter(neHornDiameter->ValueAsSingle());
+    horn->Set_Note(edHornNote->text());
+
+    if (cbLNAInSystem->isChecked()) {
+        const auto lna = antenna->Get_LNA();
+        lna->Set_Manufacture(edLNAManufacture->text());
+        lna->Set_Model(edLNAModel->text());
+        lna->Set_Gain(nsLNAGain->ValueAsSingle());
+        lna->Set_NoiseFigure(nsLNANF->ValueAsSingle());
+        lna->Set_Note(edAntennaLNANote->text());
+    } else {
+        antenna->ChildNodes()->Delete(QStringLiteral("LNA"));
+    }
+
+    if (ckL1->isChecked())
+        WriteLoss(antenna->Get_L1(), *nsL1);
+    else
+        antenna->ChildNodes()->Delete(QStringLiteral("L1"));
+
+    if (ckBPFInSys->isChecked()) {
+        const auto bpf = antenna->Get_BPF();
+        bpf->Set_HiCutOff(neHiCutoff->ValueAsInt64());
+        bpf->Set_LoCutOff(neLoCutoff->ValueAsInt64());
+        bpf->Set_InsertionLoss(nsBPFLoss->ValueAsSingle());
+        bpf->Set_Note(edBPFNote->text());
+    } else {
+        antenna->ChildNodes()->Delete(QStringLiteral("BPF"));
+    }
+
+    if (ckL2->isChecked())
+        WriteLoss(antenna->Get_L2(), *nsL2);
+    else
+        antenna->ChildNodes()->Delete(QStringLiteral("L2"));
+
+    if (ckRFAmp->isChecked()) {
+        const auto amp = antenna->Get_RFAmp();
+        amp->Set_Manufacture(edRFAmpManufacture->text());
+        amp->Set_Model(edRFAmpModel->text());
+        amp->Set_Note(edRFAmpNote->text());
+        amp->Set_Gain(nsRFAmpGain->ValueAsSingle());
+    } else {
+        antenna->ChildNodes()->Delete(QStringLiteral("RFAmp"));
+    }
+
+    if (ckL3->isChecked())
+        WriteLoss(antenna->Get_L3(), *nsL3);
+    else
+        antenna->ChildNodes()->Delete(QStringLiteral("L3"));
+}
+
+void TAntennaPage::CollectMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
+{
+    const IXMLNodeList children = mount->ChildNodes();
+    // The Bird Bath element's text is the operator's note: it stays while the kind does.
+    QString birdBathNote;
+    if (rgMountType->ItemIndex() == mtBirdBath) {
+        const IXMLNode old = children->FindNode(kBirdBath);
+        if (old && old->IsTextElement())
+            birdBathNote = old->Text();
+    }
+    for (const QString &kind : {kDriftScan, kBirdBath, kAzEl})
+        children->Delete(kind);
+
+    switch (rgMountType->ItemIndex()) {
+    case mtDrift: {
+        const IXMLNode drift = mount->AddChild(kDriftScan, -1);
+        drift->SetAttribute(QStringLiteral("Azimuth"), nsAzMax->ValueAsSingle());
+        drift->SetAttribute(QStringLiteral("Elevation"), nsElMax->ValueAsSingle());
+        break;
+    }
+    case mtBirdBath: {
+        const IXMLNode birdBath = mount->AddChild(kBirdBath, -1);
+        if (!birdBathNote.isEmpty())
+            birdBath->SetText(birdBathNote);
+        break;
+    }
+    case mtAzEl: {
+        const IXMLNode limits = mount->AddChild(kAzEl, -1);
+        limits->SetAttribute(QStringLiteral("MaximumAzimuth"), nsAzMax->ValueAsSingle());
+        limits->SetAttribute(QStringLiteral("MinimumAzimuth"), nsAzMin->ValueAsSingle());
+        limits->SetAttribute(QStringLiteral("MaximumElevation"), nsElMax->ValueAsSingle());
+        limits->SetAttribute(QStringLiteral("MinimumElevation"), nsElMin->ValueAsSingle());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TAntennaPage::CollectShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
+{
+    const IXMLNodeList children = shape->ChildNodes();
+    children->Delete(kCircular);
+    children->Delete(kOther);
+    if (rgKind->ItemIndex() == 0) {
+        const IXMLNode circular = shape->AddChild(kCircular, -1);
+        circular->SetAttribute(QStringLiteral("ReflectorDiameter"),
+                               nsReflectorDiameter->ValueAsSingle());
+        circular->SetAttribute(QStringLiteral("FocalLength"), nsFocalLength->ValueAsSingle());
+        circular->SetAttribute(QStringLiteral("ReflectorDepth"), nsReflectorDepth->ValueAsSingle());
+    } else {
+        shape->AddChild(kOther, -1);
+        const auto other = shape->Get_Other();
+        other->Set_ShapeGain(nsShapeGain->ValueAsSingle());
+        other->Set_HPBW(nsHPBW->ValueAsSingle());
+    }
+}
+
+void TAntennaPage::setMountType(TMount value)
+{
+    rgMountType->SetItemIndex(value);
+}
+void TAntennaPage::setAzimuth(float value)
+{
+    neAz->SetValue(value);
+}
+void TAntennaPage::setElevation(float value)
+{
+    neEl->SetValue(value);
+}
+void TAntennaPage::setDeclination(float value)
+{
+    neDEC->SetValue(value);
+}
+void TAntennaPage::setRightAscension(float value)
+{
+    neRa->SetValue(value);
+}
+void TAntennaPage::setAzimuthMinimum(float value)
+{
+    nsAzMin->SetValue(value);
+}
+void TAntennaPage::setAzimuthMaximum(float value)
+{
+    nsAzMax->SetValue(value);
+}
+void TAntennaPage::setElevationMinimum(float value)
+{
+    nsElMin->SetValue(value);
+}
+void TAntennaPage::setElevationMaximum(float value)
+{
+    nsElMax->SetValue(value);
+}
+void TAntennaPage::setSkyMapLocked(bool value)
+{
+    ledSkyMapLocked->SetLit(value);
+}
+void TAntennaPage::setBPFInSystem(bool value)
+{
+    ckBPFInSys->setChecked(value);
+}
