@@ -1,4 +1,4 @@
-// The one error type of the RIFF container layer.
+// The error type of the RIFF container's own checks.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,10 @@ class ERiffError : public std::runtime_error
 public:
     explicit ERiffError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-    // A failed consistency check: "<text> (<source file>, line <line>)".
-    static ERiffError Check(const QString &text, const char *sourceFile, int line);
+    // A failed consistency check: "<text> (<source file>, line <line>)", followed by
+    // ": <reason>" when the system gave one (a failed write says why it failed).
+    static ERiffError Check(const QString &text, const char *sourceFile, int line,
+                            const QString &reason = QString());
 };
 
 // Raises ERiffError::Check with the text and the position of the check when cond is false.
@@ -20,4 +22,11 @@ public:
     do {                                                                                           \
         if (!(cond))                                                                               \
             throw ERiffError::Check((text), __FILE__, __LINE__);                                   \
+    } while (0)
+
+// The same for a write to file: the check's text is followed by the system's reason.
+#define RIFF_CHECK_WRITE(cond, text, file)                                                         \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            throw ERiffError::Check((text), __FILE__, __LINE__, (file).LastError());               \
     } while (0)

@@ -1,18 +1,13 @@
 #include "Riff/TRiffRW.h"
 
 #include "Riff/ERiffError.h"
-#include "Riff/TFileHandle.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Riff/InPlacePlan.h"
+#include "io/EFileError.h"
+#include "io/TAtomicFile.h"
+#include "io/TFileHandle.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 // Saving onto the source file
@@ -89,77 +84,10 @@ QByteArray HeaderBytes(const TFourCC &id, qint64 size)
     return bytes;
 }
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString Quoted(const TFourCC &id)
 {
     return QStringLiteral("\"%1\"").arg(id.Display());
 }
-
-// The target's permission bits, or the ones a new file would get.
-mode_t ModeFor(const QByteArray &path)
-{
-    struct stat st {
-    };
-    if (::stat(path.constData(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A file in the target's folder that replaces the target when committed and is
-// removed otherwise.
-class TTempFile
-{
-public:
-    explicit TTempFile(const QString &target)
-        : FTarget(QFile::encodeName(target)),
-          FFolder(QFile::encodeName(QFileInfo(target).absolutePath()))
-    {
-        QByteArray pattern =
-            FFolder + "/." + QFile::encodeName(QFileInfo(target).fileName()) + ".XXXXXX";
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0)
-            throw ERiffError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(target, SystemReason(errno)));
-        FPath = pattern;
-        File = TFileHandle(fd);
-    }
-    ~TTempFile()
-    {
-        if (!FCommitted)
-            ::unlink(FPath.constData());
-    }
-    TTempFile(const TTempFile &) = delete;
-    TTempFile &operator=(const TTempFile &) = delete;
-
-    // Flushes the file and renames it over the target, then flushes the folder.
-    void Commit(const QString &target)
-    {
-        if (::fchmod(File.Fd(), ModeFor(FTarget)) != 0 || !File.Sync())
-            throw ERiffError(
-                QStringLiteral("Cannot write file \"%1\". %2").arg(target, SystemReason(errno)));
-        if (::rename(FPath.constData(), FTarget.constData()) != 0)
-            throw ERiffError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(target, SystemReason(errno)));
-        FCommitted = true;
-        const int folder = ::open(FFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
-    }
-
-    TFileHandle File;
-
-private:
-    QByteArray FTarget, FFolder, FPath;
-    bool FCommitted = false;
-};
 
 } // namespace
 
@@ -175,11 +103,7 @@ struct TRiffRW::TChunkInfo {
 };
 
 struct TRiffRW::TSource {
-    QString Name;
-    TFileHandle File;
-    qint64 Length = 0;
-    struct timespec Modified {
-    };
+    TSourceFile File;
     std::vector<qint64> Order; // header offsets of the file's chunks, in file order
     // Where a chunk after the last one would start: the file length, plus one when
     // the last chunk has odd length and the file ends without its pad byte.
@@ -308,7 +232,7 @@ const std::vector<TRiffNotice> &TRiffRW::Notices() const
 
 QString TRiffRW::SourceFileName() const
 {
-    return FSource ? FSource->Name : QString();
+    return FSource ? FSource->File.Name() : QString();
 }
 
 void TRiffRW::SetProgress(TProgress progress)
@@ -318,34 +242,40 @@ void TRiffRW::SetProgress(TProgress progress)
 
 void TRiffRW::SetStepHook(TStepHook hook)
 {
-    FStepHook = std::move(hook);
+    FSaveOptions.StepHook = std::move(hook);
+}
+
+void TRiffRW::SetLockRequest(const TLockRequest &request)
+{
+    FLockRequest = request;
+}
+
+void TRiffRW::SetSaveOptions(const TSaveOptions &options)
+{
+    TStepHook hook = std::move(FSaveOptions.StepHook);
+    FSaveOptions = options;
+    FSaveOptions.StepHook = std::move(hook);
 }
 
 void TRiffRW::Step(const char *name) const
 {
-    if (FStepHook)
-        FStepHook(name);
-}
-
-void TRiffRW::CheckSourceUnchanged() const
-{
-    const struct stat st = FSource->File.Stat();
-    if (st.st_size != FSource->Length || st.st_mtim.tv_sec != FSource->Modified.tv_sec ||
-        st.st_mtim.tv_nsec != FSource->Modified.tv_nsec)
-        throw ERiffError(
-            QStringLiteral("File \"%1\" changed since it was loaded").arg(FSource->Name));
+    if (FSaveOptions.StepHook)
+        FSaveOptions.StepHook(name);
 }
 
 QByteArray TRiffRW::ReadSource(const TChunkInfo &chunk) const
 {
     if (chunk.Offset < 0 || !FSource)
         return QByteArray();
-    CheckSourceUnchanged();
+    const TSourceFile &source = FSource->File;
+    source.CheckContentUnchanged();
     QByteArray bytes(chunk.Size, Qt::Uninitialized);
-    if (FSource->File.ReadAt(chunk.Offset + ChunkHeaderSize, bytes.data(), chunk.Size) !=
-        chunk.Size)
-        throw ERiffError(
-            QStringLiteral("File \"%1\" changed since it was loaded").arg(FSource->Name));
+    if (source.Handle().ReadAt(chunk.Offset + ChunkHeaderSize, bytes.data(), chunk.Size) !=
+        chunk.Size) {
+        source.CheckContentUnchanged();
+        throw EFileError(
+            QStringLiteral("Cannot read file \"%1\". It ends early").arg(source.Name()));
+    }
     return bytes;
 }
 
@@ -362,7 +292,8 @@ bool TRiffRW::SameAsSource(const TChunkInfo &chunk) const
     QByteArray buffer(int(std::min(Block, std::max<qint64>(chunk.Size, 1))), Qt::Uninitialized);
     for (qint64 done = 0; done < chunk.Size; done += Block) {
         const qint64 n = std::min(Block, chunk.Size - done);
-        if (FSource->File.ReadAt(chunk.Offset + ChunkHeaderSize + done, buffer.data(), n) != n ||
+        if (FSource->File.Handle().ReadAt(chunk.Offset + ChunkHeaderSize + done, buffer.data(),
+                                          n) != n ||
             std::memcmp(buffer.constData(), chunk.Data.constData() + done, size_t(n)) != 0)
             return false;
     }
@@ -372,22 +303,17 @@ bool TRiffRW::SameAsSource(const TChunkInfo &chunk) const
 void TRiffRW::LoadFromFile(const QString &Filename)
 {
     Clear();
-    TFileHandle file = TFileHandle::Open(Filename);
-    const struct stat st = file.Stat();
-    const qint64 length = st.st_size;
+    TSourceFile file = TSourceFile::Open(Filename, FLockRequest);
+    const qint64 length = file.Identity().Size;
 
     char header[HeaderSize];
-    RIFF_CHECK(file.ReadAt(0, header, 8) == 8, "Can't read riff header");
-    RIFF_CHECK(file.ReadAt(8, header + 8, 4) == 4, "Can't read riff type");
+    RIFF_CHECK(file.Handle().ReadAt(0, header, 8) == 8, "Can't read riff header");
+    RIFF_CHECK(file.Handle().ReadAt(8, header + 8, 4) == 4, "Can't read riff type");
     FFourCC = TFourCC::FromBytes(header + 8);
 
-    auto source = std::make_unique<TSource>();
-    source->Name = Filename;
-    source->File = std::move(file);
-    source->Length = length;
-    source->Modified = st.st_mtim;
-    FSource = std::move(source);
-    const TFileHandle &in = FSource->File;
+    FSource = std::make_unique<TSource>();
+    FSource->File = std::move(file);
+    const TFileHandle &in = FSource->File.Handle();
 
     const TFourCC headerId = TFourCC::FromBytes(header);
     if (headerId != RiffId)
@@ -478,21 +404,15 @@ std::vector<TRiffRW::TSaveItem> TRiffRW::Layout() const
 
 void TRiffRW::SaveToFile(const QString &Filename)
 {
-    // Write through a symbolic link rather than replacing it.
-    const QFileInfo info(Filename);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : Filename;
-
-    bool ontoSource = false;
-    if (FSource) {
-        struct stat st {
-        };
-        const struct stat own = FSource->File.Stat();
-        ontoSource = ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
-                     st.st_dev == own.st_dev && st.st_ino == own.st_ino;
+    const bool ontoSource = FSource && FSource->File.IsTarget(Filename);
+    if (ontoSource) {
+        // One writer at a time, and never over a file another program wrote since the load.
+        FSource->File.Lock(TLockMode::Exclusive, FSaveOptions.LockWait);
+        FSource->File.CheckPathUnchanged();
+        if (SaveInPlace())
+            return;
     }
-    if (ontoSource && SaveInPlace(target))
-        return;
-    SaveNewFile(target, ontoSource);
+    SaveNewFile(Filename, ontoSource);
 }
 
 void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
@@ -505,278 +425,340 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
         fromSource = fromSource || !item.Chunk->Held;
     }
     if (fromSource)
-        CheckSourceUnchanged();
-    // A read-only target is the user's protection, not something to rename over.
-    const QByteArray path = QFile::encodeName(Filename);
-    if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
-        throw ERiffError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, SystemReason(errno)));
+        FSource->File.CheckContentUnchanged();
 
-    TTempFile temp(Filename);
-    TFileHandle &out = temp.File;
-    QByteArray header = HeaderBytes(RiffId, total - 8);
-    RIFF_CHECK(out.WriteAt(0, header.constData(), 8) == 8, "Can't write riff header");
-    RIFF_CHECK(out.WriteAt(8, FFourCC.Data(), 4) == 4, "Can't write riff type");
-
-    std::vector<qint64> offsets;
-    qint64 position = HeaderSize;
+    TAtomicFile temp(Filename, ontoSource ? &FSource->File : nullptr, FSaveOptions);
+    TFileHandle &out = temp.File();
     const auto report = [&](qint64 done) {
         if (FProgress)
             FProgress(done, total);
     };
-    for (const TSaveItem &item : items) {
+
+    // The chunks in front that the new file holds at the same offsets as the source are
+    // copied as one range from offset 0: block-aligned, so that a filesystem that clones
+    // (XFS, btrfs) shares their blocks instead of writing them again.
+    size_t first = 0;
+    qint64 position = HeaderSize;
+    for (; first < items.size(); ++first) {
+        const TChunkInfo &chunk = *items[first].Chunk;
+        if (chunk.Offset != position || !SameAsSource(chunk) ||
+            ((chunk.Size & 1) && !chunk.PadOnDisk))
+            break;
+        position += ChunkHeaderSize + Padded(chunk.Size);
+    }
+    if (first > 0)
+        RIFF_CHECK_WRITE(out.CopyFrom(FSource->File.Handle(), 0, 0, position, report) == position,
+                         "Can't write chunk data", out);
+
+    QByteArray header = HeaderBytes(RiffId, total - 8);
+    RIFF_CHECK_WRITE(out.WriteAt(0, header.constData(), 8) == 8, "Can't write riff header", out);
+    RIFF_CHECK_WRITE(out.WriteAt(8, FFourCC.Data(), 4) == 4, "Can't write riff type", out);
+
+    std::vector<qint64> offsets;
+    position = HeaderSize;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TSaveItem &item = items[i];
         offsets.push_back(position);
+        if (i < first) {
+            position += ChunkHeaderSize + Padded(item.Length);
+            continue;
+        }
         header = HeaderBytes(item.Chunk->ChunkID, item.Length);
-        RIFF_CHECK(out.WriteAt(position, header.constData(), 4) == 4, "Can't write chunk type");
-        RIFF_CHECK(out.WriteAt(position + 4, header.constData() + 4, 4) == 4,
-                   "Can't write chunk size");
+        RIFF_CHECK_WRITE(out.WriteAt(position, header.constData(), 4) == 4,
+                         "Can't write chunk type", out);
+        RIFF_CHECK_WRITE(out.WriteAt(position + 4, header.constData() + 4, 4) == 4,
+                         "Can't write chunk size", out);
         position += ChunkHeaderSize;
         const qint64 written =
             item.Chunk->Held
                 ? out.WriteAt(position, item.Chunk->Data.constData(), item.Length)
-                : out.CopyFrom(FSource->File, item.Chunk->Offset + ChunkHeaderSize, position,
-                               item.Length, [&](qint64 done) { report(position + done); });
-        RIFF_CHECK(written == item.Length, "Can't write chunk data");
+                : out.CopyFrom(FSource->File.Handle(), item.Chunk->Offset + ChunkHeaderSize,
+                               position, item.Length, [&](qint64 done) { report(position + done); });
+        RIFF_CHECK_WRITE(written == item.Length, "Can't write chunk data", out);
         position += item.Length;
         if (item.Length & 1) {
-            RIFF_CHECK(out.WriteAt(position, "", 1) == 1, "Can't write chunk data");
+            RIFF_CHECK_WRITE(out.WriteAt(position, "", 1) == 1, "Can't write chunk data", out);
             ++position;
         }
         report(position);
     }
     // Bytes copied from a source that changed meanwhile would make a mixed file.
     if (fromSource)
-        CheckSourceUnchanged();
-    Step("temporary file written");
-    temp.Commit(Filename);
-    Step("renamed");
+        FSource->File.CheckContentUnchanged();
+    temp.Commit();
 
     if (!ontoSource)
         return;
-    // The container now describes the new file; its old inode goes with the old handle.
-    auto source = std::make_unique<TSource>();
-    source->Name = FSource->Name;
-    source->File = std::move(temp.File);
-    const struct stat st = source->File.Stat();
-    source->Length = st.st_size;
-    source->Modified = st.st_mtim;
-    source->Order = offsets;
-    source->PaddedEnd = total;
+    // The container now describes the new file, which stays open and locked; the old
+    // inode goes with the old handle.
+    FSource->File.Adopt(FSource->File.Name(), temp.TakeFile());
+    FSource->Order = offsets;
+    FSource->PaddedEnd = total;
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].Chunk->Offset = offsets[i];
         items[i].Chunk->Size = items[i].Length;
         items[i].Chunk->PadOnDisk = items[i].Length & 1;
     }
-    FSource = std::move(source);
 }
 
-bool TRiffRW::SaveInPlace(const QString &Filename)
+// Carries out an in-place plan on the source file, reporting every write to the step
+// hook so that a test can stop the save between any two of them. Before the first
+// write and again before the file is cut to its final length, the file must still be
+// the one this save is writing (no other program wrote, appended or replaced it);
+// otherwise the save backs out its own writes and throws.
+class TRiffRW::TInPlaceWriter
 {
-    CheckSourceUnchanged();
-    Layout(); // size checks only
-    TSource &source = *FSource;
-    const qint64 length = source.Length;
-
-    // The kept prefix: chunks still first in the file, unchanged, properly padded
-    // (the file's last chunk may lack its pad: it is added at the end).
-    size_t kept = 0;
-    while (kept < FChunks.size() && kept < source.Order.size()) {
-        const TChunkInfo &chunk = *FChunks[kept];
-        const bool lastInFile = kept + 1 == source.Order.size();
-        if (chunk.Offset != source.Order[kept] || !SameAsSource(chunk) ||
-            ((chunk.Size & 1) && !chunk.PadOnDisk && !lastInFile))
-            break;
-        ++kept;
-    }
-    // Filler at the end of the prefix is retired with the tail.
-    size_t live = kept;
-    while (kept > 0 && FChunks[kept - 1]->ChunkID == JunkId)
-        --kept;
-
-    const auto endOf = [](const TChunkInfo &c) {
-        return c.Offset + ChunkHeaderSize + Padded(c.Size);
-    };
-    const qint64 start = kept == 0 ? HeaderSize : endOf(*FChunks[kept - 1]);
-    // The first filler chunk: the room a new tail may take without touching another header.
-    const qint64 freeEnd = kept == live                     ? start
-                           : kept + 1 < source.Order.size() ? source.Order[kept + 1]
-                                                            : length;
-    std::vector<TChunkInfo *> tail;
-    qint64 tailBytes = 0;
-    for (size_t i = live; i < FChunks.size(); ++i) {
-        tail.push_back(FChunks[i].get());
-        tailBytes += ChunkHeaderSize + Padded(FChunks[i]->Length());
-    }
-    if (std::max(length, start) - start + tailBytes > start)
-        return false; // rewriting the file is cheaper than keeping its front
-    const qint64 room = freeEnd - start;
-    const bool intoFiller =
-        !tail.empty() && room > 0 &&
-        (tailBytes == room || (tailBytes + ChunkHeaderSize <= room && (room - tailBytes) % 2 == 0));
-    // An appended tail grows the file by a whole number of 8-byte units (see below).
-    qint64 region = tailBytes;
-    while (region % 8 != 0 || (region > tailBytes && region - tailBytes < ChunkHeaderSize))
-        region += 2;
-    if (!tail.empty() && !intoFiller) {
-        // The old tail is retired as one filler in front of the appended one: that needs
-        // an even length (an old tail with an unpadded odd chunk inside is rewritten).
-        if ((source.PaddedEnd - start) % 2 != 0)
-            return false;
-        // Old and new tail side by side must still fit the 32-bit size fields; the
-        // rewritten file, without the old tail, may.
-        if (source.PaddedEnd + region - 8 > MaxField)
-            return false;
+public:
+    TInPlaceWriter(TRiffRW &riff, TFileHandle &file) : FRiff(riff), FFile(file)
+    {
+        FOldHeader.resize(int(HeaderSize));
+        RIFF_CHECK(FRiff.FSource->File.Handle().ReadAt(0, FOldHeader.data(), HeaderSize) ==
+                       HeaderSize,
+                   "Can't read riff header");
+        FHeader = HeaderBytes(RiffId, 0);
+        FHeader.append(FRiff.FFourCC.Data(), 4);
+        Checkpoint();
     }
 
-    TFileHandle file = TFileHandle::Open(Filename, true);
-    const struct stat opened = file.Stat();
-    const struct stat own = source.File.Stat();
-    if (opened.st_dev != own.st_dev || opened.st_ino != own.st_ino)
-        return false;
-
-    QByteArray oldHeader(int(HeaderSize), '\0');
-    if (source.File.ReadAt(0, oldHeader.data(), HeaderSize) != HeaderSize)
-        return false;
-    // Every write below is reported to the step hook, so that a test can stop the
-    // save between any two of them.
-    const auto put = [&](qint64 at, const QByteArray &bytes, const char *text) {
-        RIFF_CHECK(file.WriteAt(at, bytes.constData(), bytes.size()) == bytes.size(), text);
-        Step("write");
-    };
-    const auto cut = [&](qint64 size) {
-        if (!file.Truncate(size))
-            throw ERiffError(QStringLiteral("Cannot write file \"%1\". %2")
-                                 .arg(source.Name, SystemReason(errno)));
-        Step("write");
-    };
-    QByteArray header = HeaderBytes(RiffId, 0);
-    header.append(FFourCC.Data(), 4);
-    const auto writeHeader = [&](qint64 end) {
-        WriteLE32(header.data() + 4, end - 8);
-        put(0, header, "Can't write riff header");
-    };
-    const auto sync = [&](const char *step) {
-        if (!file.Sync())
-            throw ERiffError(QStringLiteral("Cannot write file \"%1\". %2")
-                                 .arg(source.Name, SystemReason(errno)));
-        Step(step);
-    };
-    // Writes the tail chunks from `at` on, each header in one write; the first
-    // chunk's header is left out when skipFirstHeader. Returns the offsets of their
-    // headers.
-    const auto writeTail = [&](qint64 at, bool skipFirstHeader) {
+    void Put(qint64 at, const QByteArray &bytes, const char *text)
+    {
+        RIFF_CHECK_WRITE(FFile.WriteAt(at, bytes.constData(), bytes.size()) == bytes.size(), text,
+                         FFile);
+        FRiff.Step("write");
+    }
+    void Cut(qint64 size)
+    {
+        if (!FFile.Truncate(size))
+            throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                                 .arg(FRiff.SourceFileName(), FFile.LastError()));
+        FRiff.Step("write");
+    }
+    void WriteHeader(qint64 end)
+    {
+        WriteLE32(FHeader.data() + 4, end - 8);
+        Put(0, FHeader, "Can't write riff header");
+    }
+    // Flushes the writes so far and records the file's state as this save left it.
+    void Sync(const char *step)
+    {
+        if (!FFile.Sync())
+            throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                                 .arg(FRiff.SourceFileName(), FFile.LastError()));
+        Checkpoint();
+        FRiff.Step(step);
+    }
+    // Throws EFileError (Changed) when the name no longer stands for the file in the
+    // state this save's own last step left it in.
+    void CheckNoOtherWriter() const
+    {
+        const auto now = TFileIdentity::OfPath(FRiff.SourceFileName());
+        if (!now || !now->SameState(FState))
+            throw EFileError(QStringLiteral("File \"%1\" changed since it was opened; it was not "
+                                            "overwritten")
+                                 .arg(FRiff.SourceFileName()),
+                             EFileError::TKind::Changed);
+    }
+    // Writes the tail chunks from at on, each header in one write; the first chunk's
+    // header is left out when skipFirstHeader. Returns the offsets of their headers.
+    std::vector<qint64> WriteTail(const std::vector<TChunkInfo *> &tail, qint64 at,
+                                  bool skipFirstHeader, qint64 tailBytes)
+    {
         std::vector<qint64> offsets;
         qint64 done = 0;
+        const auto report = [&](qint64 n) {
+            if (FRiff.FProgress)
+                FRiff.FProgress(n, tailBytes);
+        };
         for (TChunkInfo *chunk : tail) {
             offsets.push_back(at);
             const qint64 size = chunk->Length();
             if (!(skipFirstHeader && offsets.size() == 1))
-                put(at, HeaderBytes(chunk->ChunkID, size), "Can't write chunk type");
+                Put(at, HeaderBytes(chunk->ChunkID, size), "Can't write chunk type");
             at += ChunkHeaderSize;
-            const qint64 written = chunk->Held
-                                       ? file.WriteAt(at, chunk->Data.constData(), size)
-                                       : file.CopyFrom(source.File, chunk->Offset + ChunkHeaderSize,
-                                                       at, size, [&](qint64 n) {
-                                                           if (FProgress)
-                                                               FProgress(done + n, tailBytes);
-                                                       });
-            RIFF_CHECK(written == size, "Can't write chunk data");
-            Step("write");
+            const qint64 written =
+                chunk->Held ? FFile.WriteAt(at, chunk->Data.constData(), size)
+                            : FFile.CopyFrom(FRiff.FSource->File.Handle(),
+                                             chunk->Offset + ChunkHeaderSize, at, size,
+                                             [&](qint64 n) { report(done + n); });
+            RIFF_CHECK_WRITE(written == size, "Can't write chunk data", FFile);
+            FRiff.Step("write");
             at += size;
             if (size & 1) {
-                put(at, QByteArray(1, '\0'), "Can't write chunk data");
+                Put(at, QByteArray(1, '\0'), "Can't write chunk data");
                 ++at;
             }
             done += ChunkHeaderSize + Padded(size);
-            if (FProgress)
-                FProgress(done, tailBytes);
+            report(done);
         }
         return offsets;
+    }
+
+    // Puts the file back as it was loaded: the bytes in undo (offset, bytes), the old
+    // header, and, when this save grew the file from grownFrom to grownTo, the old
+    // length; when another program added to the file meanwhile, what this save wrote is
+    // covered by a "JUNK" header instead, so the other program's bytes stay reachable.
+    // Best effort: the error that caused it goes on.
+    void BackOut(qint64 oldLength, qint64 grownFrom, qint64 grownTo,
+                 const std::vector<std::pair<qint64, QByteArray>> &undo)
+    {
+        for (const auto &[at, bytes] : undo)
+            FFile.WriteAt(at, bytes.constData(), bytes.size());
+        FFile.WriteAt(0, FOldHeader.constData(), HeaderSize);
+        struct stat st {
+        };
+        if (grownTo > oldLength && ::fstat(FFile.Fd(), &st) == 0) {
+            if (st.st_size == grownTo) {
+                FFile.Truncate(oldLength);
+            } else if (st.st_size > grownTo && grownTo - grownFrom >= ChunkHeaderSize) {
+                const QByteArray junk = HeaderBytes(JunkId, grownTo - grownFrom - ChunkHeaderSize);
+                FFile.WriteAt(grownFrom, junk.constData(), junk.size());
+            }
+        }
+        FFile.Sync();
+        // The bytes are the loaded ones again; only the time stamp may have moved.
+        if (::fstat(FFile.Fd(), &st) == 0 && st.st_size == oldLength)
+            FRiff.FSource->File.Refresh();
+    }
+
+private:
+    void Checkpoint() { FState = TFileIdentity::Of(FFile.Stat()); }
+
+    TRiffRW &FRiff;
+    TFileHandle &FFile;
+    QByteArray FOldHeader;
+    QByteArray FHeader;
+    TFileIdentity FState;
+};
+
+bool TRiffRW::SaveInPlace()
+{
+    Layout(); // size checks only
+    TSource &source = *FSource;
+    const qint64 length = source.File.Identity().Size;
+
+    std::vector<TPlanChunk> planned;
+    for (const auto &chunk : FChunks)
+        planned.push_back({chunk->ChunkID, chunk->Offset, chunk->Size, chunk->PadOnDisk,
+                           chunk->Length(), SameAsSource(*chunk)});
+    TPlanFile file;
+    file.Order = source.Order;
+    file.Length = length;
+    file.PaddedEnd = source.PaddedEnd;
+    file.HardLinked = source.File.Identity().Links > 1;
+    const TInPlacePlan plan = PlanInPlaceSave(planned, file);
+    using TWay = TInPlacePlan::TWay;
+    if (plan.Way == TWay::Rewrite)
+        return false;
+
+    TFileHandle handle = TFileHandle::Open(source.File.Name(), true);
+    if (!TFileIdentity::Of(handle.Stat()).SameFile(source.File.Identity()))
+        return false;
+    TInPlaceWriter writer(*this, handle);
+    writer.CheckNoOtherWriter();
+
+    std::vector<TChunkInfo *> tail;
+    for (size_t i = plan.Live; i < FChunks.size(); ++i)
+        tail.push_back(FChunks[i].get());
+    const auto linkHeader = [&] {
+        return HeaderBytes(tail.front()->ChunkID, tail.front()->Length());
     };
 
     std::vector<qint64> offsets;
-    std::optional<qint64> fillerAt; // a "JUNK" chunk left in the file, by header offset
-    qint64 end;
-    if (intoFiller) {
-        // Into the filler at `start`, whose header stays until the new tail is complete.
-        offsets = writeTail(start, true);
-        end = start + tailBytes;
-        if (end < freeEnd)
-            put(end, HeaderBytes(JunkId, freeEnd - end - ChunkHeaderSize),
-                "Can't write chunk type");
-        sync("tail written into filler");
-        put(start, HeaderBytes(tail.front()->ChunkID, tail.front()->Length()),
-            "Can't write chunk type");
-        sync("tail linked");
-        writeHeader(end);
-        sync("header written");
-        cut(end);
-        sync("truncated");
-    } else if (tail.empty()) {
-        // Only chunks removed from the end (or nothing at all).
-        end = start;
-        if (length < end)
-            put(length, QByteArray(1, '\0'), "Can't write chunk data");
-        writeHeader(end);
-        sync("header written");
-        if (length > end) {
-            cut(end);
-            sync("truncated");
+    bool retired = false; // the old tail stays as one "JUNK" chunk
+    switch (plan.Way) {
+    case TWay::IntoFiller: {
+        // Into the filler at Start, whose header stays until the new tail is complete.
+        const QByteArray filler = HeaderBytes(JunkId, plan.FreeEnd - plan.Start - ChunkHeaderSize);
+        try {
+            offsets = writer.WriteTail(tail, plan.Start, true, plan.TailBytes);
+            if (plan.End < plan.FreeEnd)
+                writer.Put(plan.End, HeaderBytes(JunkId, plan.FreeEnd - plan.End - ChunkHeaderSize),
+                           "Can't write chunk type");
+            writer.Sync("tail written into filler");
+            writer.Put(plan.Start, linkHeader(), "Can't write chunk type");
+            writer.Sync("tail linked");
+            writer.CheckNoOtherWriter();
+            writer.WriteHeader(plan.End);
+            writer.Sync("header written");
+            writer.CheckNoOtherWriter();
+        } catch (const std::exception &) {
+            writer.BackOut(length, length, length, {{plan.Start, filler}});
+            throw;
         }
-    } else {
+        writer.Cut(plan.End);
+        writer.Sync("truncated");
+        break;
+    }
+    case TWay::CutOnly:
+        try {
+            if (length < plan.End)
+                writer.Put(length, QByteArray(1, '\0'), "Can't write chunk data");
+            writer.WriteHeader(plan.End);
+            writer.Sync("header written");
+            writer.CheckNoOtherWriter();
+        } catch (const std::exception &) {
+            writer.BackOut(length, length, std::max(length, plan.End), {});
+            throw;
+        }
+        if (length > plan.End) {
+            writer.Cut(plan.End);
+            writer.Sync("truncated");
+        }
+        break;
+    case TWay::Append: {
         // Append after the end, inside a "JUNK" chunk that covers the new bytes until
         // the tail is complete. The file first grows by zeros that read as empty
         // chunks: whole ones, so the region is a multiple of 8 bytes; what the tail
         // leaves of it (none, or 8 bytes or more) is filler that is cut off at the end.
-        const qint64 from = source.PaddedEnd;
-        end = from + tailBytes;
+        const qint64 from = plan.From;
+        const qint64 grownTo = from + plan.Region;
         try {
-            cut(from + region);
-            sync("file extended");
-            put(from, HeaderBytes(JunkId, region - ChunkHeaderSize), "Can't write chunk type");
-            sync("filler written");
-            offsets = writeTail(from, true);
-            if (region > tailBytes)
-                put(end, HeaderBytes(JunkId, region - tailBytes - ChunkHeaderSize),
-                    "Can't write chunk type");
-            sync("tail appended");
-            put(from, HeaderBytes(tail.front()->ChunkID, tail.front()->Length()),
-                "Can't write chunk type");
-            sync("tail linked");
-            writeHeader(end);
-            sync("header written");
-            if (region > tailBytes) {
-                cut(end);
-                sync("truncated");
+            writer.Cut(grownTo);
+            writer.Sync("file extended");
+            writer.Put(from, HeaderBytes(JunkId, plan.Region - ChunkHeaderSize),
+                       "Can't write chunk type");
+            writer.Sync("filler written");
+            offsets = writer.WriteTail(tail, from, true, plan.TailBytes);
+            if (plan.Region > plan.TailBytes)
+                writer.Put(plan.End,
+                           HeaderBytes(JunkId, plan.Region - plan.TailBytes - ChunkHeaderSize),
+                           "Can't write chunk type");
+            writer.Sync("tail appended");
+            writer.Put(from, linkHeader(), "Can't write chunk type");
+            writer.Sync("tail linked");
+            writer.CheckNoOtherWriter();
+            writer.WriteHeader(plan.End);
+            writer.Sync("header written");
+            writer.CheckNoOtherWriter();
+            if (plan.Region > plan.TailBytes) {
+                writer.Cut(plan.End);
+                writer.Sync("truncated");
             }
-        } catch (...) {
-            // Leave the file as it was: old header, old length. The error goes on.
-            file.WriteAt(0, oldHeader.constData(), HeaderSize);
-            file.Truncate(length);
-            file.Sync();
-            // The bytes are the loaded ones again; only the time stamp moved.
-            struct stat st {
-            };
-            if (::fstat(file.Fd(), &st) == 0 && st.st_size == length)
-                source.Modified = st.st_mtim;
+        } catch (const std::exception &) {
+            writer.BackOut(length, from, grownTo, {});
             throw;
         }
-        if (from > start) {
-            put(start, HeaderBytes(JunkId, from - start - ChunkHeaderSize),
-                "Can't write chunk type");
-            sync("old tail retired");
-            fillerAt = start;
+        if (from > plan.Start) {
+            writer.Put(plan.Start, HeaderBytes(JunkId, from - plan.Start - ChunkHeaderSize),
+                       "Can't write chunk type");
+            writer.Sync("old tail retired");
+            retired = true;
         }
+        break;
     }
+    case TWay::Rewrite:
+        break;
+    }
+
     // The chunk list now matches the file.
     std::vector<std::unique_ptr<TChunkInfo>> chunks;
-    for (size_t i = 0; i < kept; ++i)
+    for (size_t i = 0; i < plan.Kept; ++i)
         chunks.push_back(std::move(FChunks[i]));
-    if (fillerAt) {
+    if (retired) {
         auto filler = std::make_unique<TChunkInfo>();
         filler->ChunkID = JunkId;
-        filler->Offset = *fillerAt;
-        filler->Size = offsets.front() - *fillerAt - ChunkHeaderSize;
+        filler->Offset = plan.Start;
+        filler->Size = offsets.front() - plan.Start - ChunkHeaderSize;
         chunks.push_back(std::move(filler));
     }
     for (size_t i = 0; i < tail.size(); ++i) {
@@ -784,18 +766,16 @@ bool TRiffRW::SaveInPlace(const QString &Filename)
         chunk.Size = chunk.Length();
         chunk.Offset = offsets[i];
         chunk.PadOnDisk = chunk.Size & 1;
-        chunks.push_back(std::move(FChunks[live + i]));
+        chunks.push_back(std::move(FChunks[plan.Live + i]));
     }
-    if (kept > 0 && (chunks[kept - 1]->Size & 1))
-        chunks[kept - 1]->PadOnDisk = true;
+    if (plan.Kept > 0 && (chunks[plan.Kept - 1]->Size & 1))
+        chunks[plan.Kept - 1]->PadOnDisk = true;
     FChunks = std::move(chunks);
 
     source.Order.clear();
     for (const auto &chunk : FChunks)
         source.Order.push_back(chunk->Offset);
-    source.PaddedEnd = end;
-    const struct stat st = source.File.Stat();
-    source.Length = st.st_size;
-    source.Modified = st.st_mtim;
+    source.PaddedEnd = plan.End;
+    source.File.Refresh();
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include "Riff/TFourCC.h"
 #include "Riff/TRiffNotice.h"
+#include "io/TSaveOptions.h"
+#include "io/TSourceFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,16 +54,22 @@ public:
     virtual TFourCC GetChunkName(int Index) const;
     // Removes every chunk and forgets the source file; the form type stays.
     virtual void Clear();
-    // Replaces the contents with the file's chunk list (headers only). Throws on an
-    // unreadable or malformed file; the chunks read completely before the failure
-    // stay, and Notices() says what was found.
+    // Replaces the contents with the file's chunk list (headers only), taking the lock
+    // set by SetLockRequest and holding it until the container is cleared or reloaded.
+    // Throws on an unreadable or malformed file (EFileError for the open, ERiffError for
+    // the contents); the chunks read completely before the failure stay, and Notices()
+    // says what was found.
     virtual void LoadFromFile(const QString &Filename);
     // Writes the container as a RIFF file. To another file: through a temporary file
     // in the target's folder, flushed and renamed over the target, so a failure
-    // leaves an existing target as it was. Onto its own source file: in place,
-    // crash-safe, without rewriting the unchanged chunks in front (a retired tail
-    // may stay as one "JUNK" chunk, which then appears in the chunk list). Throws
-    // when a size does not fit the 32-bit fields or the source changed since the load.
+    // leaves an existing target as it was. Onto its own source file (the same path or
+    // the same file through another name): only while no other program changed or
+    // replaced it since the load, under an exclusive lock, in place, crash-safe,
+    // without rewriting the unchanged chunks in front (a retired tail may stay as one
+    // "JUNK" chunk, which then appears in the chunk list); a hard-linked source is
+    // always saved in place or refused (see TSaveOptions). Throws ERiffError when a
+    // size does not fit the 32-bit fields or a write fails, EFileError when the source
+    // changed, is busy or cannot be replaced.
     virtual void SaveToFile(const QString &Filename);
     // Index of the first chunk with this id; -1 when there is none.
     virtual int IndexOf(const TFourCC &ChunkFourCC) const;
@@ -92,19 +100,24 @@ public:
 
     void SetProgress(TProgress progress);
     void SetStepHook(TStepHook hook);
+    // The lock the next load takes (none by default: a reader does not need one).
+    void SetLockRequest(const TLockRequest &request);
+    // How saves treat hard links and other writers; the step hook stays as set.
+    void SetSaveOptions(const TSaveOptions &options);
 
 private:
     struct TChunkInfo;
     struct TSource;
     struct TSaveItem;
 
+    class TInPlaceWriter;
+
     TChunkInfo &At(int Index) const;
-    void CheckSourceUnchanged() const;
     QByteArray ReadSource(const TChunkInfo &chunk) const;
     bool SameAsSource(const TChunkInfo &chunk) const;
     std::vector<TSaveItem> Layout() const;
     void SaveNewFile(const QString &Filename, bool ontoSource);
-    bool SaveInPlace(const QString &Filename);
+    bool SaveInPlace();
     void Step(const char *name) const;
 
     TFourCC FFourCC;
@@ -112,5 +125,6 @@ private:
     std::unique_ptr<TSource> FSource;
     std::vector<TRiffNotice> FNotices;
     TProgress FProgress;
-    TStepHook FStepHook;
+    TLockRequest FLockRequest;
+    TSaveOptions FSaveOptions;
 };

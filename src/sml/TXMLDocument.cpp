@@ -3,8 +3,9 @@
 #include "EXMLDocError.h"
 #include "TXMLTree.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "io/EFileError.h"
+#include "io/TAtomicFile.h"
+#include "io/TSourceFile.h"
 
 #include <libxml/tree.h>
 
@@ -15,19 +16,6 @@ namespace
 
 const TXMLDocOptions defaultOptions = TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doAttrNull |
                                       TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl;
-
-QByteArray readWholeFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EXMLDocError(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EXMLDocError(
-            QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-    return bytes;
-}
 
 // The text split into lines at LF, CR LF or CR; a final line break ends the last line.
 QStringList splitLines(const QString &text)
@@ -104,7 +92,9 @@ void TXMLDocument::Activate()
         tree = bytes.isEmpty() ? std::make_shared<TXMLTree>() : TXMLTree::ParseBytes(bytes);
     } else if (!FFileName.isEmpty()) {
         source = TXMLDocumentSource::xdsFile;
-        tree = TXMLTree::ParseBytes(readWholeFile(FFileName));
+        auto file = std::make_unique<TSourceFile>(TSourceFile::Open(FFileName));
+        tree = TXMLTree::ParseBytes(file->ReadAll());
+        FSource = std::move(file);
     } else {
         tree = std::make_shared<TXMLTree>();
     }
@@ -179,11 +169,17 @@ void TXMLDocument::SaveToFile(const QString &fileName)
     if (target.isEmpty())
         throw EXMLDocError(QStringLiteral("FileName cannot be blank"));
     const QByteArray bytes = FTree->SerializeBytes();
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EXMLDocError(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(target, file.errorString()));
+    // Written beside the target and renamed over it only when complete; over the file
+    // last loaded or saved only while it is as it was then.
+    const bool ontoSource = FSource && FSource->IsTarget(target);
+    TAtomicFile file(target, ontoSource ? FSource.get() : nullptr, FSaveOptions);
+    if (file.File().WriteAt(0, bytes.constData(), bytes.size()) != bytes.size())
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                             .arg(target, file.File().LastError()));
+    file.Commit();
+    if (!FSource)
+        FSource = std::make_unique<TSourceFile>();
+    FSource->Adopt(target, file.TakeFile(), bytes);
     FModified = 0;
     FSnapshot = -1;
 }

@@ -6,6 +6,7 @@
 #include "TXMLDocOptions.h"
 #include "TXMLNode.h"
 #include "TXMLNodeList.h"
+#include "io/TSaveOptions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,12 +40,16 @@ public:
     // removed first). Throws EXMLDocError on a parse error.
     void LoadFromXML(const QString &xml);
     // Deactivates, sets FileName (when not empty) and parses that file. Throws "FileName cannot be
-    // blank", a read error or the parse message.
+    // blank", the file layer's read error (EFileError) or the parse message.
     void LoadFromFile(const QString &fileName = QString());
     // Writes the tree to fileName (FileName when empty) in the declared encoding (UTF-8 when none),
-    // through a temporary file renamed over the target. Resets Modified. Throws "No active
-    // document" or a write error; the existing file is then untouched.
+    // through a temporary file renamed over the target. A save onto the file last loaded or
+    // saved is refused when another program changed or replaced that file since. Resets
+    // Modified. Throws "No active document" or the file layer's error (EFileError: changed,
+    // hard-linked, busy, not writable); the existing file is then untouched.
     void SaveToFile(const QString &fileName = QString());
+    // How saves treat hard links and other writers (see TSaveOptions).
+    void SetSaveOptions(const TSaveOptions &options) { FSaveOptions = options; }
     // The tree's serialization. Throws "No active document".
     QString SaveToXML() const;
     // The serialization in the declared encoding, as SaveToFile writes it.
@@ -149,4 +154,7 @@ private:
     std::vector<TNodeClassInfo> FDocBindings;
     std::shared_ptr<TXMLTree> FTree;
     IXMLNode FDocumentNode;
+    // The file last loaded or saved, as it was then: a later save over it checks it.
+    std::unique_ptr<TSourceFile> FSource;
+    TSaveOptions FSaveOptions;
 };

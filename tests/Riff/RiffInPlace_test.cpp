@@ -2,6 +2,7 @@
 // rewritten, and a kill between any two writes leaves a file that loads with its
 // old or its new tag.
 #include "Riff/ERiffError.h"
+#include "io/EFileError.h"
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
 #include "support/TestSupport.h"
@@ -277,7 +278,7 @@ TEST(InPlaceSaves, FailedOrRefusedSaveLeavesTheFileAsItWas)
     std::string error;
     try {
         riff->SaveToFile(path);
-    } catch (const ERiffError &e) {
+    } catch (const std::exception &e) {
         error = e.what();
     }
     setrlimit(RLIMIT_FSIZE, &old);
@@ -296,7 +297,7 @@ TEST(InPlaceSaves, FailedOrRefusedSaveLeavesTheFileAsItWas)
     riff->ReplaceChunk("SML ", "<x/>");
     const QByteArray changed = Riff("WAVE", {{"data", "other"}});
     testsupport::writeFile(path, changed);
-    EXPECT_THROW(riff->SaveToFile(path), ERiffError);
+    EXPECT_THROW(riff->SaveToFile(path), EFileError);
     EXPECT_EQ(testsupport::readFile(path), changed);
 }
 

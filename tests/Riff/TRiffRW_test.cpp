@@ -32,12 +32,13 @@ protected:
         testsupport::writeFile(path, bytes);
         return path;
     }
-    // The error a call raises, or "" when it raises none.
+    // The error a call raises (a check of the container or a refusal of the file
+    // layer), or "" when it raises none.
     template <typename F> static std::string ErrorOf(F &&f)
     {
         try {
             f();
-        } catch (const ERiffError &e) {
+        } catch (const std::exception &e) {
             return e.what();
         }
         return "";
@@ -309,8 +310,8 @@ TEST_F(RiffTest, BytesComeFromTheSourceAndAChangedSourceIsRefused)
 
     // Another program rewrites the recording after the load.
     testsupport::writeFile(in, Riff("WAVE", {{"fmt ", Fmt}, {"data", Pattern(1002, 3)}}));
-    EXPECT_THAT(ErrorOf([&] { riff->ReadChunk(1); }), HasSubstr("changed since it was loaded"));
-    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(out); }), HasSubstr("changed since it was loaded"));
+    EXPECT_THAT(ErrorOf([&] { riff->ReadChunk(1); }), HasSubstr("changed since it was opened"));
+    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(out); }), HasSubstr("changed since it was opened"));
     EXPECT_EQ(testsupport::readFile(out), "previous");
     EXPECT_THAT(Entries(), ElementsAre("in.wav", "out.wav"));
     // Bytes held before the change stay usable.
@@ -349,7 +350,9 @@ TEST_F(RiffTest, FailedSaveLeavesTargetIdenticalAndNoTemporaryFile)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_THAT(error, MatchesRegex("Can't write chunk data \\(TRiffRW\\.cpp, line [0-9]+\\)"));
+    // The check's text, then the system's reason.
+    EXPECT_THAT(error, MatchesRegex("Can't write chunk data \\(TRiffRW\\.cpp, line [0-9]+\\): "
+                                    "File too large"));
     EXPECT_EQ(testsupport::readFile(out), previous);
     EXPECT_THAT(Entries(), ElementsAre("in.wav", "out.wav"));
 
@@ -425,15 +428,27 @@ TEST_F(RiffTest, SizesBeyondFourGibibytesAreRefused)
 
     // A re-tag in place would keep the old tag beside the new one past the limit; the
     // file without the old tag fits, so it is rewritten instead of getting a header
-    // that lies. (A name too long for the temporary file stops that rewrite at once.)
+    // that lies. (A file-size limit stops that rewrite early: its error is the one of
+    // writing a new file, and the recording stays as it was.)
     const qint64 audio = 0xFFFFFFFFLL - 3000 - 21; // even: no pad byte
     const QByteArray tagged =
         "RIFF" + LE32(quint32(audio + 3020)) + "WAVE" + "data" + LE32(quint32(audio));
-    const QString nearLimit = sparse(QString(246, 'n') + ".wav", 20 + audio + 3008, tagged,
-                                     20 + audio, "SML " + LE32(3000) + QByteArray(3000, 'x'));
+    const QString nearLimit = sparse("near.wav", 20 + audio + 3008, tagged, 20 + audio,
+                                     "SML " + LE32(3000) + QByteArray(3000, 'x'));
     riff->LoadFromFile(nearLimit);
     riff->ReplaceChunk("SML ", QByteArray(3000, 'y'));
-    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(nearLimit); }), HasSubstr("Cannot create file"));
+    struct rlimit old {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string error = ErrorOf([&] { riff->SaveToFile(nearLimit); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_THAT(error, MatchesRegex("Can't write chunk data .*: File too large"));
+    EXPECT_THAT(Entries(), ElementsAre("fits.wav", "long.wav", "near.wav"));
     QFile back(nearLimit);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.size(), 20 + audio + 3008);

@@ -22,11 +22,12 @@ const TXMLDocOptions allOptions =
     TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
     TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl | TXMLDocOption::doAutoSave;
 
+// The error of a call: the document's own or the file layer's.
 std::string errorOf(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const EXMLDocError &e) {
+    } catch (const std::exception &e) {
         return e.what();
     }
     return "(no error)";
@@ -346,7 +347,7 @@ TEST(DocumentSave, WritesTheDeclaredEncodingAndKeepsTheFileOnFailure)
 
     doc.SetEncoding("");
     const QString missing = dir.filePath("no/such/dir/out.sml");
-    EXPECT_EQ(errorOf([&] { doc.SaveToFile(missing); }).rfind("Cannot write file", 0), 0u);
+    EXPECT_EQ(errorOf([&] { doc.SaveToFile(missing); }).rfind("Cannot create file", 0), 0u);
 
     doc.SetEncoding("UTF-16");
     doc.DocumentElement()->SetAttribute("t", QString(QChar(0x20AC)));

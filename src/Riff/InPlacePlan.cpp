@@ -1,0 +1,91 @@
+#include "Riff/InPlacePlan.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr qint64 HeaderSize = 12;
+constexpr qint64 ChunkHeaderSize = 8;
+constexpr qint64 MaxField = 0xFFFFFFFFLL;
+constexpr TFourCC JunkId("JUNK");
+
+qint64 Padded(qint64 size)
+{
+    return size + (size & 1);
+}
+
+} // namespace
+
+TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanFile &file)
+{
+    using TWay = TInPlacePlan::TWay;
+    TInPlacePlan plan;
+
+    // The kept prefix: chunks still first in the file, unchanged, properly padded (the
+    // file's last chunk may lack its pad: it is added at the end).
+    size_t kept = 0;
+    while (kept < chunks.size() && kept < file.Order.size()) {
+        const TPlanChunk &chunk = chunks[kept];
+        const bool lastInFile = kept + 1 == file.Order.size();
+        if (chunk.Offset != file.Order[kept] || !chunk.Unchanged ||
+            ((chunk.Size & 1) && !chunk.PadOnDisk && !lastInFile))
+            break;
+        ++kept;
+    }
+    // Filler at the end of the prefix is retired with the tail.
+    plan.Live = kept;
+    while (kept > 0 && chunks[kept - 1].Id == JunkId)
+        --kept;
+    plan.Kept = kept;
+
+    const auto endOf = [](const TPlanChunk &c) {
+        return c.Offset + ChunkHeaderSize + Padded(c.Size);
+    };
+    plan.Start = kept == 0 ? HeaderSize : endOf(chunks[kept - 1]);
+    // The first filler chunk: the room a new tail may take without touching another header.
+    plan.FreeEnd = kept == plan.Live                  ? plan.Start
+                   : kept + 1 < file.Order.size() ? file.Order[kept + 1]
+                                                  : file.Length;
+    for (size_t i = plan.Live; i < chunks.size(); ++i)
+        plan.TailBytes += ChunkHeaderSize + Padded(chunks[i].Length);
+    const bool tailEmpty = plan.Live == chunks.size();
+
+    // Rewriting is cheaper than keeping a front smaller than what is written anyway.
+    if (!file.HardLinked &&
+        std::max(file.Length, plan.Start) - plan.Start + plan.TailBytes > plan.Start)
+        return plan;
+
+    if (tailEmpty) {
+        plan.Way = TWay::CutOnly;
+        plan.From = plan.End = plan.Start;
+        return plan;
+    }
+    const qint64 room = plan.FreeEnd - plan.Start;
+    if (room > 0 && (plan.TailBytes == room || (plan.TailBytes + ChunkHeaderSize <= room &&
+                                                (room - plan.TailBytes) % 2 == 0))) {
+        plan.Way = TWay::IntoFiller;
+        plan.From = plan.Start;
+        plan.End = plan.Start + plan.TailBytes;
+        return plan;
+    }
+
+    // An appended tail grows the file by whole 8-byte units; what the tail leaves of
+    // them (none, or 8 bytes or more) is filler that is cut off at the end.
+    qint64 region = plan.TailBytes;
+    while (region % 8 != 0 || (region > plan.TailBytes && region - plan.TailBytes < ChunkHeaderSize))
+        region += 2;
+    // The old tail is retired as one filler in front of the appended one: that needs an
+    // even length (an old tail with an unpadded odd chunk inside is rewritten).
+    if ((file.PaddedEnd - plan.Start) % 2 != 0)
+        return plan;
+    // Old and new tail side by side must still fit the 32-bit size fields; the
+    // rewritten file, without the old tail, may.
+    if (file.PaddedEnd + region - 8 > MaxField)
+        return plan;
+    plan.Way = TWay::Append;
+    plan.Region = region;
+    plan.From = file.PaddedEnd;
+    plan.End = plan.From + plan.TailBytes;
+    return plan;
+}

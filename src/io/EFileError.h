@@ -1,0 +1,33 @@
+// The one error type of the file layer: what() is the whole message, ready to show.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class EFileError : public std::runtime_error
+{
+public:
+    // What went wrong, for callers that answer some failures themselves (the window
+    // asks before splitting hard links, a batch reports a busy file and goes on).
+    enum class TKind {
+        Failed,    // the system refused a read or write; the message says why
+        Changed,   // another program changed or replaced the file since it was opened
+        Busy,      // another writer holds the file
+        HardLinks, // saving would give one name of a hard-linked file new contents
+        SameFile,  // an output names an input
+    };
+
+    explicit EFileError(const QString &message, TKind kind = TKind::Failed)
+        : std::runtime_error(message.toStdString()), FKind(kind)
+    {
+    }
+
+    TKind Kind() const { return FKind; }
+
+    // The system's text for an errno value, e.g. "No space left on device".
+    static QString SystemReason(int error);
+
+private:
+    TKind FKind;
+};

@@ -1,0 +1,233 @@
+#include "io/TFileHandle.h"
+
+#include "io/EFileError.h"
+#include "io/FileSignals.h"
+#include "io/NativePath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// Kernel copies go in slices of this size so progress is reported during long copies;
+// a multiple of every block size, so that cloning slices stay aligned.
+constexpr qint64 CopySlice = qint64(64) << 20;
+// The buffer for copies the kernel cannot do itself; bounds the memory of a save.
+constexpr qint64 CopyBuffer = qint64(4) << 20;
+// How often a waiting lock is tried again.
+constexpr std::chrono::milliseconds LockPoll(20);
+
+QString NotAFile(const struct stat &st)
+{
+    return S_ISDIR(st.st_mode) ? EFileError::SystemReason(EISDIR)
+                               : QStringLiteral("Not a regular file");
+}
+
+} // namespace
+
+TFileHandle::~TFileHandle()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+TFileHandle::TFileHandle(TFileHandle &&other) noexcept
+    : FFd(other.FFd), FName(std::move(other.FName)), FLock(other.FLock),
+      FLastError(other.FLastError)
+{
+    other.FFd = -1;
+    other.FLock = TLockMode::None;
+}
+
+TFileHandle &TFileHandle::operator=(TFileHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = other.FFd;
+        FName = std::move(other.FName);
+        FLock = other.FLock;
+        FLastError = other.FLastError;
+        other.FFd = -1;
+        other.FLock = TLockMode::None;
+    }
+    return *this;
+}
+
+TFileHandle TFileHandle::Open(const QString &name, bool writable)
+{
+    const QByteArray path = NativePath(name);
+    const auto refuse = [&name](const QString &reason) {
+        return EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(name, reason));
+    };
+    // A pipe or device is refused before it is opened: opening one may wait for a
+    // writer or have effects of its own.
+    struct stat st {
+    };
+    if (::stat(path.constData(), &st) != 0)
+        throw refuse(EFileError::SystemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw refuse(NotAFile(st));
+    if (writable)
+        IgnoreFileSizeSignal();
+    int fd;
+    do
+        fd = ::open(path.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw refuse(EFileError::SystemReason(errno));
+    TFileHandle file(fd, name);
+    // The name may have been replaced by something else in between.
+    const struct stat opened = file.Stat();
+    if (!S_ISREG(opened.st_mode))
+        throw refuse(NotAFile(opened));
+    return file;
+}
+
+struct stat TFileHandle::Stat() const
+{
+    struct stat st {
+    };
+    if (::fstat(FFd, &st) != 0)
+        throw EFileError(QStringLiteral("Cannot query file \"%1\". %2")
+                             .arg(FName, EFileError::SystemReason(errno)));
+    return st;
+}
+
+qint64 TFileHandle::ReadAt(qint64 offset, char *data, qint64 size) const
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(FFd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
+                                 .arg(FName, EFileError::SystemReason(errno)));
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+qint64 TFileHandle::WriteAt(qint64 offset, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(FFd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            FLastError = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qint64 offset,
+                             qint64 size, const std::function<void(qint64)> &progress)
+{
+    qint64 done = 0;
+    bool kernel = true;
+    std::vector<char> buffer;
+    while (done < size) {
+        const qint64 slice = std::min(size - done, kernel ? CopySlice : CopyBuffer);
+        qint64 moved = 0;
+        if (kernel) {
+            loff_t in = sourceOffset + done, out = offset + done;
+            while (moved < slice) {
+                const ssize_t n =
+                    ::copy_file_range(source.FFd, &in, FFd, &out, size_t(slice - moved), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && moved == 0 && done == 0 &&
+                    (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                     errno == EBADF))
+                    break; // not possible between these files: copy through a buffer
+                if (n <= 0) {
+                    FLastError = n < 0 ? errno : EIO;
+                    return done + moved;
+                }
+                moved += n;
+            }
+            if (moved == 0 && done == 0) {
+                kernel = false;
+                continue;
+            }
+        } else {
+            buffer.resize(size_t(CopyBuffer));
+            const qint64 got = source.ReadAt(sourceOffset + done, buffer.data(), slice);
+            moved = WriteAt(offset + done, buffer.data(), got);
+            if (got < slice && moved == got)
+                FLastError = EIO; // the source ended early
+            if (got < slice || moved < got)
+                return done + moved;
+        }
+        // Start writing the slice to disk now, so the flush at the end of a save has
+        // little left to wait for.
+        ::sync_file_range(FFd, offset + done, moved, SYNC_FILE_RANGE_WRITE);
+        done += moved;
+        if (progress)
+            progress(done);
+    }
+    return done;
+}
+
+bool TFileHandle::Sync()
+{
+    if (::fsync(FFd) == 0)
+        return true;
+    FLastError = errno;
+    return false;
+}
+
+bool TFileHandle::Truncate(qint64 size)
+{
+    if (::ftruncate(FFd, off_t(size)) == 0)
+        return true;
+    FLastError = errno;
+    return false;
+}
+
+QString TFileHandle::LastError() const
+{
+    return EFileError::SystemReason(FLastError ? FLastError : EIO);
+}
+
+void TFileHandle::Lock(TLockMode mode, std::chrono::milliseconds wait)
+{
+    if (mode == FLock)
+        return;
+    if (mode == TLockMode::None) {
+        ::flock(FFd, LOCK_UN);
+        FLock = mode;
+        return;
+    }
+    const int operation = (mode == TLockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Changing a held lock first lets go of it; until the new one is taken none is held.
+    FLock = TLockMode::None;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(FFd, operation) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            throw EFileError(QStringLiteral("Cannot lock file \"%1\". %2")
+                                 .arg(FName, EFileError::SystemReason(errno)));
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw EFileError(QStringLiteral("File \"%1\" is being written by another program; "
+                                            "try again when it has finished")
+                                 .arg(FName),
+                             EFileError::TKind::Busy);
+        std::this_thread::sleep_for(LockPoll);
+    }
+    FLock = mode;
+}
