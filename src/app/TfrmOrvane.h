@@ -8,7 +8,7 @@
 #include "app/IUserDialogs.h"
 #include "editor/TAntennaPage.h"
 #include "editor/TReceiverPage.h"
-#include "media/TByteStream.h"
+#include "media/JpgTagging.h"
 #include "sml/KOVA_SML.h"
 
 #include <QMainWindow>
@@ -203,7 +203,9 @@ public:
     QString FWAVFileName;
     QString FJPGFileName;
     IRiffRW WAVRiff;
-    std::optional<TByteStream> msJPG;
+    // The picture last opened: its bytes and the file as it was read (a save over it
+    // checks that no other program changed it since).
+    std::optional<TJpgSource> msJPG;
     bool FInUse = false;
     // The file last chosen in the SML open dialog: the target of Save.
     QString dlgOpenSMLFileName;
@@ -290,6 +292,14 @@ private:
     bool WavLoaded() const;
     // The question whether the SML found in the named file replaces the current one.
     TModalResult AskTakeOverSML(const QString &shortName);
+    // Runs a save with default options; when the file layer refuses it because the file
+    // has other names (hard links), asks whether to give this name a new file and runs it
+    // again if so. False when the user declined.
+    bool SaveAllowingLinkSplit(const std::function<void(const TSaveOptions &)> &save);
+    // False, after telling the user, when target is one of the window's other open files
+    // (named with what they are): a save must never write over another input.
+    bool TargetIsFree(const QString &target,
+                      const std::vector<std::pair<QString, QString>> &others);
     // Shows the document just loaded from a recording or picture: raw XML page, re-bind,
     // pages.
     void ShowTakenOverSML();

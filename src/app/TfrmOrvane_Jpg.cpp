@@ -41,7 +41,13 @@ void TfrmOrvane::OpenJPG(const QString &FileName)
     msJPG.reset();
     SetJpgSavesEnabled(false);
     try {
-        msJPG = TByteStream::LoadFromFile(FileName);
+        // Locked while it is open when no other writer holds it: another Orvane then
+        // waits for this one instead of tagging the same picture at the same time.
+        TJpgSource picture;
+        picture.File =
+            TSourceFile::Open(FileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+        picture.Bytes = picture.File.ReadAll();
+        msJPG = std::move(picture);
     } catch (const std::exception &) {
         Dialogs().MessageDlg(QFileInfo(FileName).fileName() +
                                  QStringLiteral(" is invalid or not a recognized JPG format"),
@@ -53,7 +59,7 @@ void TfrmOrvane::OpenJPG(const QString &FileName)
     page.edJPGFileName->setText(shortName);
     QImage preview;
     try {
-        preview = DecodeJpeg(msJPG->Bytes(), PreviewSize);
+        preview = DecodeJpeg(msJPG->Bytes, PreviewSize);
     } catch (const std::exception &) {
         // A file that is no picture is not tagged either.
         msJPG.reset();
@@ -63,7 +69,7 @@ void TfrmOrvane::OpenJPG(const QString &FileName)
     page.JvImage1->setPixmap(QPixmap::fromImage(
         preview.scaled(PreviewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 
-    const std::optional<TJpgStationDocument> found = FindStationDocument(msJPG->Bytes());
+    const std::optional<TJpgStationDocument> found = FindStationDocument(msJPG->Bytes);
     if (!found) {
         SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
         page.ledJPGOpen->SetLit(true);
@@ -103,7 +109,7 @@ bool TfrmOrvane::SaveJPG(const QString &FileName)
 
     RebindSequence();
     CollectSequence();
-    if (!msJPG || msJPG->Size() == 0) {
+    if (!msJPG || msJPG->Bytes.isEmpty()) {
         Dialogs().MessageDlg(
             QStringLiteral("No JPG picture is loaded: open the JPG file again to tag it.\r\n"
                            "Nothing was saved."),
@@ -112,6 +118,13 @@ bool TfrmOrvane::SaveJPG(const QString &FileName)
         return false;
     }
     RawXMLRefresh();
+    if (!TargetIsFree(FileName,
+                      {{FSMLFileName, QStringLiteral("the open SML file")},
+                       {WAVRiff ? WAVRiff->SourceFileName() : QString(),
+                        QStringLiteral("the open WAV recording")}})) {
+        SetGroupColour(group, ActiveCaptionGradientColour());
+        return false;
+    }
     if (QFileInfo::exists(FileName)) {
         SetStatusPanel(2, QStringLiteral("File Exists.  "));
     } else {
@@ -122,8 +135,13 @@ bool TfrmOrvane::SaveJPG(const QString &FileName)
         TSaveProgress progress(
             *this, [this](const QString &text) { SetStatusPanel(5, text); },
             QStringLiteral("Saving JPG file"), StatusPanel(5));
-        TagJpgPicture(msJPG->Bytes(), dlgOpenJPGFileName, FileName, moSML->toPlainText(),
-                      progress.Callback());
+        const QString text = moSML->toPlainText();
+        if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
+                TagJpgPicture(*msJPG, FileName, text, progress.Callback(), options);
+            })) {
+            SetGroupColour(group, ActiveCaptionGradientColour());
+            return false;
+        }
     }
     // The picture is written; a new save needs the picture opened again.
     msJPG.reset();

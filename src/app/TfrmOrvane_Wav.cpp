@@ -52,6 +52,9 @@ void TfrmOrvane::OpenWAVfile(const QString &FileName)
         SetWavSavesEnabled(false);
     };
     WAVRiff = CreateRiffRW();
+    // Locked while it is open when no other writer holds it: another Orvane then waits
+    // for this one instead of tagging the same recording at the same time.
+    WAVRiff->SetLockRequest({TLockMode::Exclusive, std::chrono::milliseconds(0), false});
     try {
         WAVRiff->LoadFromFile(FileName);
     } catch (const std::exception &) {
@@ -115,11 +118,24 @@ bool TfrmOrvane::SaveWAV(const QString &FileName)
     }
     // The raw XML page shows exactly the document, whatever was typed into it.
     RawXMLRefresh();
+    if (!TargetIsFree(FileName,
+                      {{FSMLFileName, QStringLiteral("the open SML file")},
+                       {msJPG ? msJPG->File.Name() : QString(),
+                        QStringLiteral("the open JPG picture")}})) {
+        SetGroupColour(group, ActiveCaptionGradientColour());
+        return false;
+    }
     {
         TSaveProgress progress(
             *this, [this](const QString &text) { SetStatusPanel(5, text); },
             QStringLiteral("Saving WAV file"), StatusPanel(5));
-        TagWavRiff(*WAVRiff, FileName, moSML->toPlainText(), progress.Callback());
+        const QString text = moSML->toPlainText();
+        if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
+                TagWavRiff(*WAVRiff, FileName, text, progress.Callback(), options);
+            })) {
+            SetGroupColour(group, ActiveCaptionGradientColour());
+            return false;
+        }
     }
     SetGroupColour(group, ActiveCaptionGradientColour());
     SetStatusPanel(5, QStringLiteral("... WAV save complete"));

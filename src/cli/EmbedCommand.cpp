@@ -1,15 +1,48 @@
 #include "cli/TagCommands.h"
 
+#include "media/EMediaError.h"
 #include "media/JpgTagging.h"
 #include "media/MediaKind.h"
 #include "media/TTagDocument.h"
 #include "media/WavTagging.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "io/FilePaths.h"
+#include "io/NativePath.h"
+#include "io/TFileIdentity.h"
+
 #include <QSet>
 
 #include <memory>
+#include <sys/stat.h>
+
+namespace
+{
+
+bool IsFolder(const QString &name)
+{
+    struct stat st {
+    };
+    return ::stat(NativePath(name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Refuses a target that is the station document or another input of this call (a
+// target that is its own input is a re-tag in place).
+void CheckTarget(const TTagOptions &options, int index, const QString &target)
+{
+    const auto refuse = [&target](const QString &what) {
+        throw EMediaError(target,
+                          QStringLiteral("is the same file as %1; nothing was written").arg(what),
+                          EFileError::TKind::SameFile);
+    };
+    if (SameFile(target, options.Sml))
+        refuse(QStringLiteral("the station document \"%1\"").arg(options.Sml));
+    for (int j = 0; j < options.Files.size(); ++j)
+        if (j != index && SameFile(target, options.Files[j]) &&
+            !SameFile(options.Files[j], options.Files[index]))
+            refuse(QStringLiteral("the input \"%1\"").arg(options.Files[j]));
+}
+
+} // namespace
 
 int RunEmbed(const TTagOptions &options, TTagConsole &console)
 {
@@ -20,10 +53,12 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
         console.Error({options.Sml}, e);
         return 1;
     }
-    if (!options.OutputDir.isEmpty() && !QFileInfo(options.OutputDir).isDir()) {
+    if (!options.OutputDir.isEmpty() && !IsFolder(options.OutputDir)) {
         console.Error(options.OutputDir, QStringLiteral("not a folder"));
         return 1;
     }
+    TSaveOptions save;
+    save.BreakLinks = options.BreakLinks;
 
     int status = 0;
     // Two inputs of the same name from different folders would land on one output in
@@ -34,22 +69,24 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
         const QString &source = options.Files[i];
         const QString target = !options.Output.isEmpty() ? options.Output
                                : !options.OutputDir.isEmpty()
-                                   ? QDir(options.OutputDir).filePath(QFileInfo(source).fileName())
+                                   ? options.OutputDir + QLatin1Char('/') + BaseNameOf(source)
                                    : source;
         console.BeginFile(i + 1, count, source);
         try {
-            const QString output = QFileInfo(target).absoluteFilePath();
+            const QString output = AbsolutePath(target);
             if (written.contains(output))
-                throw std::runtime_error("an earlier file of this call was written to " +
-                                         QDir::toNativeSeparators(target).toStdString());
+                throw EMediaError(source,
+                                  QStringLiteral("an earlier file of this call was written to %1")
+                                      .arg(target));
+            CheckTarget(options, i, target);
             const TMediaKind kind = MediaKindOfFile(source);
             if (kind == TMediaKind::Unknown)
-                throw std::runtime_error("not a WAV or JPG file");
+                throw EMediaError(source, QStringLiteral("not a WAV or JPG file"));
             const QString text = document->TextFor(kind, target);
             if (kind == TMediaKind::Wav)
-                TagWavFile(source, target, text, console.BytesProgress());
+                TagWavFile(source, target, text, console.BytesProgress(), save);
             else
-                TagJpgFile(source, target, text, console.BytesProgress());
+                TagJpgFile(source, target, text, console.BytesProgress(), save);
             written.insert(output);
         } catch (const std::exception &e) {
             console.Error({source, target}, e);

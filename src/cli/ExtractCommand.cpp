@@ -1,10 +1,13 @@
 #include "cli/TagCommands.h"
 
-#include "media/AtomicFile.h"
+#include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
 #include "media/JpgTagging.h"
 #include "media/MediaKind.h"
 #include "media/WavTagging.h"
+
+#include "io/TAtomicFile.h"
+#include "io/TFileIdentity.h"
 
 #include <QRegularExpression>
 
@@ -45,10 +48,24 @@ int RunExtract(const TTagOptions &options, TTagConsole &console)
             return 3;
         }
         const QByteArray bytes = declaringUtf8(*text).toUtf8();
-        if (options.Output.isEmpty())
+        if (options.Output.isEmpty()) {
             console.Out(bytes);
-        else
-            WriteFileAtomically(options.Output, bytes);
+            return 0;
+        }
+        // The text must never take the place of the recording or picture it came from.
+        if (SameFile(options.Output, fileName))
+            throw EMediaError(options.Output,
+                              QStringLiteral("is the same file as the input \"%1\"; nothing was "
+                                             "written")
+                                  .arg(fileName),
+                              EFileError::TKind::SameFile);
+        TSaveOptions save;
+        save.BreakLinks = options.BreakLinks;
+        try {
+            WriteFileAtomically(options.Output, bytes, nullptr, save);
+        } catch (const EFileError &e) {
+            throw EMediaError(options.Output, e);
+        }
         return 0;
     } catch (const std::exception &e) {
         console.Error({fileName, options.Output}, e);

@@ -1,5 +1,6 @@
 #include "cli/TagCommands.h"
 
+#include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
 #include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
@@ -7,6 +8,7 @@
 #include "media/TByteStream.h"
 #include "media/WavTagging.h"
 
+#include "io/NativePath.h"
 #include "sml/KOVA_SML.h"
 
 #include <QJsonArray>
@@ -122,10 +124,10 @@ QString number(const QJsonObject &o, const char *key)
     return QString::number(static_cast<qint64>(o.value(QLatin1String(key)).toDouble()));
 }
 
-// The same facts as the JSON, for people.
-QString asText(const QJsonObject &o)
+// The same facts as the JSON, for people; the file's name as given.
+QString asText(const QJsonObject &o, const QString &fileName)
 {
-    QString s = text(o, "file") + QLatin1Char('\n');
+    QString s = fileName + QLatin1Char('\n');
     s += QStringLiteral("  kind: %1\n").arg(text(o, "kind"));
     if (o.contains(QLatin1String("error"))) {
         s += QStringLiteral("  error: %1\n").arg(text(o, "error"));
@@ -172,9 +174,12 @@ int RunShow(const TTagOptions &options, TTagConsole &console)
     int status = 0;
     QJsonArray all;
     for (const QString &fileName : options.Files) {
-        QJsonObject out{{QStringLiteral("file"), fileName},
+        QJsonObject out{{QStringLiteral("file"), DisplayPath(fileName)},
                         {QStringLiteral("kind"), QStringLiteral("unknown")},
                         {QStringLiteral("hasSml"), false}};
+        // A name that is not UTF-8 shows with U+FFFD in "file"; its bytes are kept here.
+        if (HasEscapedBytes(fileName))
+            out[QStringLiteral("fileBytes")] = PercentEncodedPath(fileName);
         try {
             const TMediaKind kind = MediaKindOfFile(fileName);
             out[QStringLiteral("kind")] = MediaKindName(kind);
@@ -185,17 +190,18 @@ int RunShow(const TTagOptions &options, TTagConsole &console)
             else
                 throw std::runtime_error("not a WAV or JPG file");
         } catch (const std::exception &e) {
-            QString reason = QString::fromUtf8(e.what()).simplified();
+            const auto *media = dynamic_cast<const EMediaError *>(&e);
+            QString reason = media ? media->Reason() : QString::fromUtf8(e.what());
             if (reason.startsWith(fileName + QLatin1String(": ")))
                 reason = reason.mid(fileName.size() + 2);
-            out[QStringLiteral("error")] = reason;
+            out[QStringLiteral("error")] = DisplayPath(reason.simplified());
             console.Error({fileName}, e);
             status = 1;
         }
         if (options.Json)
             all.append(out);
         else
-            console.Out(asText(out));
+            console.Out(asText(out, fileName));
     }
     if (options.Json)
         console.Out(QJsonDocument(all).toJson(QJsonDocument::Indented));

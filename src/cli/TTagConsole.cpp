@@ -1,5 +1,8 @@
 #include "cli/TTagConsole.h"
 
+#include "io/NativePath.h"
+#include "media/EMediaError.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,6 +21,11 @@ void TTagConsole::Out(const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
+void TTagConsole::Out(const QString &text)
+{
+    Out(NativePath(text));
+}
+
 void TTagConsole::Error(const QString &subject, const QString &reason)
 {
     Error(QStringLiteral("%1: %2").arg(subject, reason));
@@ -25,6 +33,8 @@ void TTagConsole::Error(const QString &subject, const QString &reason)
 
 void TTagConsole::Error(const QStringList &subjects, const std::exception &e)
 {
+    if (const auto *media = dynamic_cast<const EMediaError *>(&e))
+        return Error(media->FileName(), media->Reason());
     const QString message = QString::fromUtf8(e.what());
     for (const QString &subject : subjects)
         if (!subject.isEmpty() && message.startsWith(subject + QLatin1String(": ")))
@@ -36,7 +46,8 @@ void TTagConsole::Error(const QString &message)
 {
     EndProgress();
     std::fflush(stdout);
-    const QByteArray line = "orvane-tag: " + message.simplified().toUtf8() + "\n";
+    // File names in the message go out as the bytes they are.
+    const QByteArray line = "orvane-tag: " + NativePath(message.simplified()) + "\n";
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
 }
 
@@ -76,7 +87,7 @@ void TTagConsole::EndProgress()
 void TTagConsole::Show(const QString &line)
 {
     std::fputs("\r\033[K", stderr);
-    std::fputs(line.toUtf8().constData(), stderr);
+    std::fputs(NativePath(line).constData(), stderr);
     std::fflush(stderr);
     FLineShown = true;
 }

@@ -19,11 +19,13 @@ public:
 
     // Writes bytes to standard output as they are.
     void Out(const QByteArray &bytes);
-    void Out(const QString &text) { Out(text.toUtf8()); }
+    // Writes text as UTF-8, file names in it as the bytes they are (see NativePath).
+    void Out(const QString &text);
     // "orvane-tag: <subject>: <reason>" on standard error, clearing any progress line.
     void Error(const QString &subject, const QString &reason);
-    // The error of a file operation: the media layer says "<file>: <reason>" for one of
-    // the files involved; the line names that file once, or subjects.first() otherwise.
+    // The error of a file operation: the media layer names the file it failed on
+    // (EMediaError), else a message "<file>: <reason>" for one of the files involved; the
+    // line names that file once, or subjects.first() otherwise.
     void Error(const QStringList &subjects, const std::exception &e);
     // "orvane-tag: <message>" on standard error.
     void Error(const QString &message);

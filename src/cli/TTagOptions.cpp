@@ -69,6 +69,8 @@ TTagOptions TTagOptions::Parse(const QStringList &arguments)
         } else if ((name == QLatin1String("-o") || name == QLatin1String("--output")) &&
                    options.Command != TCommand::Show) {
             options.Output = valueOf(arguments, i, name, inline_);
+        } else if (name == QLatin1String("--break-links") && options.Command != TCommand::Show) {
+            options.BreakLinks = true;
         } else if (name == QLatin1String("--output-dir") && options.Command == TCommand::Embed) {
             options.OutputDir = valueOf(arguments, i, name, inline_);
         } else {
@@ -103,16 +105,25 @@ QString TagHelpText(const QString &command)
             "  --json   one JSON array with one object per file\n");
     if (command == QLatin1String("extract"))
         return QStringLiteral(
-            "Usage: orvane-tag extract FILE [-o OUT]\n"
+            "Usage: orvane-tag extract FILE [-o OUT] [--break-links]\n"
             "Writes the SML document embedded in FILE as UTF-8 text to standard output,\n"
-            "or to OUT. Exit status 3 when FILE carries no SML document.\n");
+            "or to OUT (never FILE itself). Exit status 3 when FILE carries no SML document.\n"
+            "  --break-links   replace an OUT that has other names (hard links) with a new\n"
+            "                  file under this name; the other names keep the old contents\n");
     if (command == QLatin1String("embed"))
         return QStringLiteral(
             "Usage: orvane-tag embed --sml DOC FILE... [-o OUT | --output-dir DIR]\n"
+            "                        [--break-links]\n"
             "Tags each WAV or JPG FILE with the SML document DOC: in place by default,\n"
             "into OUT (one FILE only) or into DIR under the same file name. The title\n"
             "block's Files element records DOC and the written file. DOC must load as an\n"
-            "SML document, else nothing is touched.\n");
+            "SML document, else nothing is touched. An output is never DOC or another\n"
+            "FILE. A file another program changes while it is tagged is left as it is; a\n"
+            "file another orvane-tag is tagging is waited for a few seconds, then refused.\n"
+            "  --break-links   a JPG (or a WAV that cannot be tagged in place) with other\n"
+            "                  names (hard links) is replaced by a new file under this\n"
+            "                  name, the other names keeping the old contents; without it\n"
+            "                  such a file is refused\n");
     return QStringLiteral(
         "Usage: orvane-tag COMMAND [OPTIONS] FILE...\n"
         "Reads and writes the station's SML document in WAV recordings and JPG pictures.\n"
@@ -121,6 +132,9 @@ QString TagHelpText(const QString &command)
         "  show [--json] FILE...                          what each file carries\n"
         "  extract FILE [-o OUT]                          write the embedded document\n"
         "  embed --sml DOC FILE... [-o OUT | --output-dir DIR]   tag files with DOC\n"
+        "\n"
+        "File names that are not UTF-8 work as they are; show --json gives them as\n"
+        "\"file\" (bad bytes as U+FFFD) and \"fileBytes\" (every byte, %XX-escaped).\n"
         "\n"
         "  --help      this text (COMMAND --help: help on one command)\n"
         "  --version   the program version\n"

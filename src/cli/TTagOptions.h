@@ -18,6 +18,7 @@ struct TTagOptions {
     TCommand Command = TCommand::Help;
     QString HelpTopic; // the command whose help was asked for; empty: general help
     bool Json = false;
+    bool BreakLinks = false; // --break-links: an output with hard links may be split
     QString Sml;
     QString Output;    // -o
     QString OutputDir; // --output-dir

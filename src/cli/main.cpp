@@ -4,6 +4,8 @@
 #include "cli/TTagOptions.h"
 #include "cli/TagCommands.h"
 
+#include "io/NativePath.h"
+
 #include <QStringList>
 
 #include <clocale>
@@ -17,8 +19,9 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
     QStringList arguments;
+    // File names are bytes: one that is not UTF-8 is carried without loss.
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << PathFromNative(QByteArray(argv[i]));
 
     TTagConsole console;
     TTagOptions options;

@@ -18,16 +18,20 @@ public:
         SameFile,  // an output names an input
     };
 
-    explicit EFileError(const QString &message, TKind kind = TKind::Failed)
-        : std::runtime_error(message.toStdString()), FKind(kind)
+    explicit EFileError(const QString &message, TKind kind = TKind::Failed,
+                        const QString &fileName = QString())
+        : std::runtime_error(message.toStdString()), FKind(kind), FFileName(fileName)
     {
     }
 
     TKind Kind() const { return FKind; }
+    // The file concerned, where the message is about one (empty otherwise).
+    const QString &FileName() const { return FFileName; }
 
     // The system's text for an errno value, e.g. "No space left on device".
     static QString SystemReason(int error);
 
 private:
     TKind FKind;
+    QString FFileName;
 };

@@ -87,7 +87,7 @@ TAtomicFile::TAtomicFile(const QString &target, const TSourceFile *source,
                                             "contents")
                                  .arg(target)
                                  .arg(st.st_nlink),
-                             EFileError::TKind::HardLinks);
+                             EFileError::TKind::HardLinks, target);
         FReplaced = st;
     }
 

@@ -1,6 +1,6 @@
 #include "media/JpgComment.h"
 
-#include "media/AtomicFile.h"
+#include "io/TAtomicFile.h"
 #include "media/EmbeddedText.h"
 
 #include <stdexcept>

@@ -1,30 +1,14 @@
 #include "media/JpgTagging.h"
 
-#include "media/AtomicFile.h"
+#include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
 #include "media/JpgComment.h"
 #include "media/JpgLayout.h"
-#include "media/TByteStream.h"
+
+#include "io/TAtomicFile.h"
+#include "io/TSourceFile.h"
 
 #include <stdexcept>
-
-namespace
-{
-
-[[noreturn]] void fail(const QString &fileName, const QString &reason)
-{
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, reason).toStdString());
-}
-
-QByteArray readPicture(const QString &fileName)
-{
-    QByteArray bytes = TByteStream::LoadFromFile(fileName).Bytes();
-    if (!LooksLikeJpeg(bytes))
-        fail(fileName, QStringLiteral("not a JPEG picture"));
-    return bytes;
-}
-
-} // namespace
 
 QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment)
 {
@@ -59,29 +43,54 @@ QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment
     return out;
 }
 
+TJpgSource OpenJpgSource(const QString &fileName, const TLockRequest &lock)
+{
+    TJpgSource source;
+    try {
+        source.File = TSourceFile::Open(fileName, lock);
+        source.Bytes = source.File.ReadAll();
+    } catch (const EFileError &e) {
+        throw EMediaError(fileName, e);
+    }
+    if (!LooksLikeJpeg(source.Bytes))
+        throw EMediaError(fileName, QStringLiteral("not a JPEG picture"));
+    return source;
+}
+
 std::optional<TJpgStationDocument> ReadJpgStationDocument(const QString &fileName)
 {
-    return FindStationDocument(readPicture(fileName));
+    return FindStationDocument(OpenJpgSource(fileName).Bytes);
 }
 
 void TagJpgFile(const QString &source, const QString &target, const QString &text,
-                const TTagProgress &progress)
+                const TTagProgress &progress, const TSaveOptions &options)
 {
-    TagJpgPicture(readPicture(source), source, target, text, progress);
+    // Read and written under one lock when the picture is tagged in place, so that a
+    // second writer neither reads it half-tagged nor writes over this one's tag.
+    const bool inPlace = SameFile(source, target);
+    TJpgSource picture = OpenJpgSource(
+        source, {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
+    TagJpgPicture(picture, target, text, progress, options);
 }
 
-void TagJpgPicture(const QByteArray &picture, const QString &source, const QString &target,
-                   const QString &text, const TTagProgress &progress)
+void TagJpgPicture(TJpgSource &source, const QString &target, const QString &text,
+                   const TTagProgress &progress, const TSaveOptions &options)
 {
     QByteArray tagged;
     try {
-        tagged = InsertJpgComment(picture, EncodeEmbeddedText(text));
+        tagged = InsertJpgComment(source.Bytes, EncodeEmbeddedText(text));
     } catch (const std::runtime_error &e) {
-        fail(source, QString::fromUtf8(e.what()));
+        throw EMediaError(source.File.Name(), e);
     }
     if (progress)
         progress(0, tagged.size());
-    WriteFileAtomically(target, tagged);
+    try {
+        if (source.File.IsTarget(target))
+            source.File.Lock(TLockMode::Exclusive, options.LockWait);
+        WriteFileAtomically(target, tagged, &source.File, options);
+    } catch (const EFileError &e) {
+        throw EMediaError(target, e);
+    }
     if (progress)
         progress(tagged.size(), tagged.size());
 }

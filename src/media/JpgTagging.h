@@ -5,6 +5,9 @@
 #include "media/JpgStationDocument.h"
 #include "media/TagProgress.h"
 
+#include "io/TSaveOptions.h"
+#include "io/TSourceFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,16 +22,29 @@
 QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment);
 
 // The station document of the picture file; nullopt when it carries none. Throws
-// std::runtime_error ("<file>: <reason>") when the file cannot be read or is no JPEG.
+// EMediaError when the file cannot be read or is no JPEG.
 std::optional<TJpgStationDocument> ReadJpgStationDocument(const QString &fileName);
 
-// Writes source with the text (as embedded text: UTF-8, CR LF) in a new comment
-// segment to target, which may be source itself. The write is atomic: on any failure
-// std::runtime_error ("<file>: <reason>") is thrown and target is left as it was.
-void TagJpgFile(const QString &source, const QString &target, const QString &text,
-                const TTagProgress &progress = {});
+// A picture read whole to be tagged later: the file as opened (checked again before a
+// save over it) and its bytes.
+struct TJpgSource {
+    TSourceFile File;
+    QByteArray Bytes;
+};
 
-// The same for picture bytes already read from source (named in errors): writes them
-// with the text in a new comment segment to target, atomically. Throws as TagJpgFile.
-void TagJpgPicture(const QByteArray &picture, const QString &source, const QString &target,
-                   const QString &text, const TTagProgress &progress = {});
+// Opens and reads the picture, taking the lock asked for. Throws EMediaError when the
+// file cannot be read, is busy or is no JPEG.
+TJpgSource OpenJpgSource(const QString &fileName, const TLockRequest &lock = {});
+
+// Writes source with the text (as embedded text: UTF-8, CR LF) in a new comment
+// segment to target, which may be source itself (it is then locked while it is read
+// and written). The write is atomic: on any failure EMediaError is thrown and target
+// is left as it was.
+void TagJpgFile(const QString &source, const QString &target, const QString &text,
+                const TTagProgress &progress = {}, const TSaveOptions &options = {});
+
+// The same for a picture already read: writes its bytes with the text in a new comment
+// segment to target, atomically, over the source file only while it is as it was read.
+// Throws as TagJpgFile.
+void TagJpgPicture(TJpgSource &source, const QString &target, const QString &text,
+                   const TTagProgress &progress = {}, const TSaveOptions &options = {});

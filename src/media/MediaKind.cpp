@@ -1,10 +1,9 @@
 #include "media/MediaKind.h"
 
+#include "media/EMediaError.h"
 #include "media/JpgLayout.h"
 
-#include <QFile>
-
-#include <stdexcept>
+#include "io/TFileHandle.h"
 
 TMediaKind MediaKindOfBytes(const QByteArray &head)
 {
@@ -18,11 +17,14 @@ TMediaKind MediaKindOfBytes(const QByteArray &head)
 
 TMediaKind MediaKindOfFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-    return MediaKindOfBytes(file.read(12));
+    try {
+        const TFileHandle file = TFileHandle::Open(fileName);
+        QByteArray head(12, '\0');
+        head.truncate(file.ReadAt(0, head.data(), head.size()));
+        return MediaKindOfBytes(head);
+    } catch (const EFileError &e) {
+        throw EMediaError(fileName, e);
+    }
 }
 
 QString MediaKindName(TMediaKind kind)

@@ -9,8 +9,8 @@ enum class TMediaKind { Unknown, Wav, Jpg };
 // WAV: a RIFF, RIFX or RF64 header with form type WAVE; JPG: FF D8 FF. Unknown otherwise.
 TMediaKind MediaKindOfBytes(const QByteArray &head);
 
-// Reads the file's first bytes. Throws std::runtime_error ("<file>: <reason>") when
-// the file cannot be opened.
+// Reads the file's first bytes. Throws EMediaError when the file cannot be opened (a
+// folder, pipe or device is refused at once).
 TMediaKind MediaKindOfFile(const QString &fileName);
 
 // "WAV", "JPG" or "unknown".

@@ -1,22 +1,19 @@
 #include "media/TByteStream.h"
 
-#include <QFile>
+#include "media/EMediaError.h"
+
+#include "io/TSourceFile.h"
 
 #include <algorithm>
 
 TByteStream TByteStream::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-    return TByteStream(std::move(bytes));
+    try {
+        return TByteStream(TSourceFile::Open(fileName).ReadAll());
+    } catch (const EFileError &e) {
+        throw EMediaError(fileName, e);
+    }
 }
-
 void TByteStream::SetPosition(qint64 position)
 {
     if (position < 0)

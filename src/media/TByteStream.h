@@ -20,7 +20,7 @@ public:
     TByteStream() = default;
     explicit TByteStream(QByteArray bytes) : FBytes(std::move(bytes)) {}
 
-    // Reads a whole file; throws std::runtime_error naming the file when it cannot be read.
+    // Reads a whole file; throws EMediaError naming the file when it cannot be read.
     static TByteStream LoadFromFile(const QString &fileName);
 
     const QByteArray &Bytes() const { return FBytes; }

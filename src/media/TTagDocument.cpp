@@ -1,9 +1,10 @@
 #include "media/TTagDocument.h"
 
+#include "media/EMediaError.h"
+
+#include "io/FilePaths.h"
 #include "sml/FormatXMLData.h"
 #include "sml/KOVA_SML.h"
-
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -19,23 +20,24 @@ constexpr TXMLDocOptions tagOptions = TXMLDocOptions(TXMLDocOption::doNodeAutoCr
 } // namespace
 
 TTagDocument::TTagDocument(const QString &smlFileName)
-    : FSmlFileName(QFileInfo(smlFileName).absoluteFilePath()),
+    : FSmlFileName(AbsolutePath(smlFileName)),
       FDocument(std::make_unique<TXMLDocument>(tagOptions))
 {
     try {
         FDocument->LoadFromFile(smlFileName);
         const auto station = GetKOVA_Station(*FDocument);
         if (!station->NamespaceURI().isEmpty())
-            throw std::runtime_error(QStringLiteral("the root element KOVA_Station is in the "
-                                                    "namespace \"%1\"; a station document has none")
-                                         .arg(station->NamespaceURI())
-                                         .toStdString());
+            throw EMediaError(smlFileName, QStringLiteral("the root element KOVA_Station is in "
+                                                          "the namespace \"%1\"; a station "
+                                                          "document has none")
+                                               .arg(station->NamespaceURI()));
         const auto files = station->Get_TitleBlock()->Get_Files();
         FWavFileName = files->Get_WAV();
         FJpgFileName = files->Get_JPG();
+    } catch (const EMediaError &) {
+        throw;
     } catch (const std::exception &e) {
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(smlFileName, QString::fromUtf8(e.what())).toStdString());
+        throw EMediaError(smlFileName, e);
     }
 }
 
@@ -44,7 +46,7 @@ QString TTagDocument::TextFor(TMediaKind kind, const QString &writtenFile)
     if (kind == TMediaKind::Unknown)
         throw std::invalid_argument("TTagDocument::TextFor: no media kind");
     const auto files = GetKOVA_Station(*FDocument)->Get_TitleBlock()->Get_Files();
-    const QString written = QFileInfo(writtenFile).absoluteFilePath();
+    const QString written = AbsolutePath(writtenFile);
     files->Set_SML(FSmlFileName);
     files->Set_WAV(kind == TMediaKind::Wav ? written : FWavFileName);
     files->Set_JPG(kind == TMediaKind::Jpg ? written : FJpgFileName);

@@ -13,8 +13,8 @@
 class TTagDocument
 {
 public:
-    // Loads the SML file. Throws std::runtime_error ("<file>: <reason>") when it cannot
-    // be read, does not parse or its root is not KOVA_Station.
+    // Loads the SML file. Throws EMediaError ("<file>: <reason>") when it cannot be read,
+    // does not parse or its root is not KOVA_Station.
     explicit TTagDocument(const QString &smlFileName);
 
     // The text to embed into writtenFile: the title block's Files element records the

@@ -1,29 +1,28 @@
 #include "media/WavTagging.h"
 
+#include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
 
-#include <stdexcept>
+#include "io/TFileIdentity.h"
 
 namespace
 {
 
 const TFourCC smlId("SML ");
 
-[[noreturn]] void fail(const QString &fileName, const QString &reason)
-{
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, reason).toStdString());
-}
-
-IRiffRW load(const QString &fileName)
+IRiffRW load(const QString &fileName, const TLockRequest &lock = {})
 {
     IRiffRW riff = CreateRiffRW();
+    riff->SetLockRequest(lock);
     try {
         riff->LoadFromFile(fileName);
     } catch (const std::exception &e) {
-        fail(fileName, QString::fromUtf8(e.what()));
+        throw EMediaError(fileName, e);
     }
     return riff;
 }
+
+const QString NotAWav = QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk");
 
 bool hasFormatAndData(const TRiffRW &riff)
 {
@@ -61,29 +60,34 @@ std::optional<QByteArray> ReadWavStationBytes(const QString &fileName)
 }
 
 void TagWavFile(const QString &source, const QString &target, const QString &text,
-                const TTagProgress &progress)
+                const TTagProgress &progress, const TSaveOptions &options)
 {
-    const IRiffRW riff = load(source);
+    // A re-tag in place holds the recording locked from the load to the end of the save,
+    // so a second writer waits instead of mixing its tag into this one; a copy holds it
+    // shared, so no writer changes it while it is copied.
+    const bool inPlace = SameFile(source, target);
+    const IRiffRW riff = load(
+        source, {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
     if (!hasFormatAndData(*riff))
-        fail(source, QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk"));
-    TagWavRiff(*riff, target, text, progress);
+        throw EMediaError(source, NotAWav);
+    TagWavRiff(*riff, target, text, progress, options);
 }
 
 void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
-                const TTagProgress &progress)
+                const TTagProgress &progress, const TSaveOptions &options)
 {
     if (!hasFormatAndData(riff))
-        fail(riff.SourceFileName(),
-             QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk"));
+        throw EMediaError(riff.SourceFileName(), NotAWav);
     riff.ReplaceChunk(smlId, EncodeEmbeddedText(text));
     riff.SetProgress(progress);
+    riff.SetSaveOptions(options);
     // Saved onto its own source the container re-tags in place; any other name gets
     // a new file written atomically.
     try {
         riff.SaveToFile(target);
     } catch (const std::exception &e) {
         riff.SetProgress({});
-        fail(target, QString::fromUtf8(e.what()));
+        throw EMediaError(target, e);
     }
     riff.SetProgress({});
 }

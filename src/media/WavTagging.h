@@ -5,6 +5,8 @@
 
 #include "media/TagProgress.h"
 
+#include "io/TSaveOptions.h"
+
 #include "Riff/TRiffNotice.h"
 #include "Riff/TRiffRW.h"
 
@@ -38,15 +40,15 @@ TWavSummary InspectWavFile(const QString &fileName);
 std::optional<QByteArray> ReadWavStationBytes(const QString &fileName);
 
 // Writes source with the text (as embedded text: UTF-8, CR LF) as its one, last
-// "SML " chunk to target. target == source re-tags in place, crash-safe and without
-// rewriting the audio; another target is written atomically. Refuses a file without
-// "fmt " and "data". Throws std::runtime_error ("<file>: <reason>"); target is then
-// left loadable with its old contents.
+// "SML " chunk to target. target == source re-tags in place, crash-safe, without
+// rewriting the audio and under a lock held from the load to the end of the save;
+// another target is written atomically. Refuses a file without "fmt " and "data".
+// Throws EMediaError; target is then left loadable with its old contents.
 void TagWavFile(const QString &source, const QString &target, const QString &text,
-                const TTagProgress &progress = {});
+                const TTagProgress &progress = {}, const TSaveOptions &options = {});
 
 // The same for a container already loaded: replaces its "SML " chunks with one last
 // chunk holding the text and writes it to target (in place when target is its
 // source). The container keeps the new chunk. Throws as TagWavFile.
 void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
-                const TTagProgress &progress = {});
+                const TTagProgress &progress = {}, const TSaveOptions &options = {});

@@ -162,7 +162,7 @@ void TXMLDocument::LoadFromFile(const QString &fileName)
     Activate();
 }
 
-void TXMLDocument::SaveToFile(const QString &fileName)
+void TXMLDocument::SaveToFile(const QString &fileName, const TSaveOptions &options)
 {
     CheckActive();
     const QString target = fileName.isEmpty() ? FFileName : fileName;
@@ -172,7 +172,7 @@ void TXMLDocument::SaveToFile(const QString &fileName)
     // Written beside the target and renamed over it only when complete; over the file
     // last loaded or saved only while it is as it was then.
     const bool ontoSource = FSource && FSource->IsTarget(target);
-    TAtomicFile file(target, ontoSource ? FSource.get() : nullptr, FSaveOptions);
+    TAtomicFile file(target, ontoSource ? FSource.get() : nullptr, options);
     if (file.File().WriteAt(0, bytes.constData(), bytes.size()) != bytes.size())
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
                              .arg(target, file.File().LastError()));

@@ -47,9 +47,8 @@ public:
     // saved is refused when another program changed or replaced that file since. Resets
     // Modified. Throws "No active document" or the file layer's error (EFileError: changed,
     // hard-linked, busy, not writable); the existing file is then untouched.
-    void SaveToFile(const QString &fileName = QString());
-    // How saves treat hard links and other writers (see TSaveOptions).
-    void SetSaveOptions(const TSaveOptions &options) { FSaveOptions = options; }
+    // options: how the save treats hard links and other writers (see TSaveOptions).
+    void SaveToFile(const QString &fileName = QString(), const TSaveOptions &options = {});
     // The tree's serialization. Throws "No active document".
     QString SaveToXML() const;
     // The serialization in the declared encoding, as SaveToFile writes it.
@@ -156,5 +155,4 @@ private:
     IXMLNode FDocumentNode;
     // The file last loaded or saved, as it was then: a later save over it checks it.
     std::unique_ptr<TSourceFile> FSource;
-    TSaveOptions FSaveOptions;
 };
