@@ -44,7 +44,7 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
     };
     plan.Start = kept == 0 ? HeaderSize : endOf(chunks[kept - 1]);
     // The first filler chunk: the room a new tail may take without touching another header.
-    plan.FreeEnd = kept == plan.Live                  ? plan.Start
+    plan.FreeEnd = kept == plan.Live              ? plan.Start
                    : kept + 1 < file.Order.size() ? file.Order[kept + 1]
                                                   : file.Length;
     for (size_t i = plan.Live; i < chunks.size(); ++i)
@@ -73,7 +73,8 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
     // An appended tail grows the file by whole 8-byte units; what the tail leaves of
     // them (none, or 8 bytes or more) is filler that is cut off at the end.
     qint64 region = plan.TailBytes;
-    while (region % 8 != 0 || (region > plan.TailBytes && region - plan.TailBytes < ChunkHeaderSize))
+    while (region % 8 != 0 ||
+           (region > plan.TailBytes && region - plan.TailBytes < ChunkHeaderSize))
         region += 2;
     // The old tail is retired as one filler in front of the appended one: that needs an
     // even length (an old tail with an unpadded odd chunk inside is rewritten).

@@ -473,7 +473,8 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
             item.Chunk->Held
                 ? out.WriteAt(position, item.Chunk->Data.constData(), item.Length)
                 : out.CopyFrom(FSource->File.Handle(), item.Chunk->Offset + ChunkHeaderSize,
-                               position, item.Length, [&](qint64 done) { report(position + done); });
+                               position, item.Length,
+                               [&](qint64 done) { report(position + done); });
         RIFF_CHECK_WRITE(written == item.Length, "Can't write chunk data", out);
         position += item.Length;
         if (item.Length & 1) {
@@ -576,10 +577,10 @@ public:
                 Put(at, HeaderBytes(chunk->ChunkID, size), "Can't write chunk type");
             at += ChunkHeaderSize;
             const qint64 written =
-                chunk->Held ? FFile.WriteAt(at, chunk->Data.constData(), size)
-                            : FFile.CopyFrom(FRiff.FSource->File.Handle(),
-                                             chunk->Offset + ChunkHeaderSize, at, size,
-                                             [&](qint64 n) { report(done + n); });
+                chunk->Held
+                    ? FFile.WriteAt(at, chunk->Data.constData(), size)
+                    : FFile.CopyFrom(FRiff.FSource->File.Handle(), chunk->Offset + ChunkHeaderSize,
+                                     at, size, [&](qint64 n) { report(done + n); });
             RIFF_CHECK_WRITE(written == size, "Can't write chunk data", FFile);
             FRiff.Step("write");
             at += size;

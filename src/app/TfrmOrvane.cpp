@@ -803,15 +803,13 @@ bool TfrmOrvane::SaveSML(const QString &FileName)
     // written.
     RebindSequence();
     CollectSequence();
-    if (!TargetIsFree(FileName,
-                      {{WAVRiff ? WAVRiff->SourceFileName() : QString(),
-                        QStringLiteral("the open WAV recording")},
-                       {msJPG ? msJPG->File.Name() : QString(),
-                        QStringLiteral("the open JPG picture")}}))
+    if (!TargetIsFree(FileName, {{WAVRiff ? WAVRiff->SourceFileName() : QString(),
+                                  QStringLiteral("the open WAV recording")},
+                                 {msJPG ? msJPG->File.Name() : QString(),
+                                  QStringLiteral("the open JPG picture")}}))
         return false;
-    if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
-            docSML->SaveToFile(FileName, options);
-        }))
+    if (!SaveAllowingLinkSplit(
+            [&](const TSaveOptions &options) { docSML->SaveToFile(FileName, options); }))
         return false;
     edSMLFileName->setText(ShortName(FileName));
     SetGroupColour(*gbSML, ActiveCaptionGradientColour());

@@ -44,8 +44,8 @@ void TfrmOrvane::OpenJPG(const QString &FileName)
         // Locked while it is open when no other writer holds it: another Orvane then
         // waits for this one instead of tagging the same picture at the same time.
         TJpgSource picture;
-        picture.File =
-            TSourceFile::Open(FileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+        picture.File = TSourceFile::Open(
+            FileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
         picture.Bytes = picture.File.ReadAll();
         msJPG = std::move(picture);
     } catch (const std::exception &) {
@@ -118,10 +118,9 @@ bool TfrmOrvane::SaveJPG(const QString &FileName)
         return false;
     }
     RawXMLRefresh();
-    if (!TargetIsFree(FileName,
-                      {{FSMLFileName, QStringLiteral("the open SML file")},
-                       {WAVRiff ? WAVRiff->SourceFileName() : QString(),
-                        QStringLiteral("the open WAV recording")}})) {
+    if (!TargetIsFree(FileName, {{FSMLFileName, QStringLiteral("the open SML file")},
+                                 {WAVRiff ? WAVRiff->SourceFileName() : QString(),
+                                  QStringLiteral("the open WAV recording")}})) {
         SetGroupColour(group, ActiveCaptionGradientColour());
         return false;
     }

@@ -94,9 +94,9 @@ bool TfrmOrvane::TargetIsFree(const QString &target,
     for (const auto &[file, what] : others) {
         if (file.isEmpty() || !SameFile(target, file))
             continue;
-        Dialogs().MessageDlg(QStringLiteral("%1 is %2.\r\nNothing was saved.")
-                                 .arg(BaseNameOf(target), what),
-                             TMsgDlgButtons::OK);
+        Dialogs().MessageDlg(
+            QStringLiteral("%1 is %2.\r\nNothing was saved.").arg(BaseNameOf(target), what),
+            TMsgDlgButtons::OK);
         return false;
     }
     return true;

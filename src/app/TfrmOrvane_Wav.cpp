@@ -118,10 +118,9 @@ bool TfrmOrvane::SaveWAV(const QString &FileName)
     }
     // The raw XML page shows exactly the document, whatever was typed into it.
     RawXMLRefresh();
-    if (!TargetIsFree(FileName,
-                      {{FSMLFileName, QStringLiteral("the open SML file")},
-                       {msJPG ? msJPG->File.Name() : QString(),
-                        QStringLiteral("the open JPG picture")}})) {
+    if (!TargetIsFree(FileName, {{FSMLFileName, QStringLiteral("the open SML file")},
+                                 {msJPG ? msJPG->File.Name() : QString(),
+                                  QStringLiteral("the open JPG picture")}})) {
         SetGroupColour(group, ActiveCaptionGradientColour());
         return false;
     }

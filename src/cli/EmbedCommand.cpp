@@ -75,9 +75,9 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
         try {
             const QString output = AbsolutePath(target);
             if (written.contains(output))
-                throw EMediaError(source,
-                                  QStringLiteral("an earlier file of this call was written to %1")
-                                      .arg(target));
+                throw EMediaError(
+                    source,
+                    QStringLiteral("an earlier file of this call was written to %1").arg(target));
             CheckTarget(options, i, target);
             const TMediaKind kind = MediaKindOfFile(source);
             if (kind == TMediaKind::Unknown)

@@ -62,9 +62,8 @@ void CopyFileMetadata(const QString &name, const struct stat &st, TFileHandle &f
         throw CannotKeep(name, QStringLiteral("permissions"), errno);
 
     const QByteArray path = NativePath(name);
-    const auto names = Sized([&](char *buffer, size_t size) {
-        return ::listxattr(path.constData(), buffer, size);
-    });
+    const auto names = Sized(
+        [&](char *buffer, size_t size) { return ::listxattr(path.constData(), buffer, size); });
     if (!names) {
         if (errno == ENOTSUP || errno == ENOENT)
             return; // the filesystem keeps none
@@ -79,9 +78,8 @@ void CopyFileMetadata(const QString &name, const struct stat &st, TFileHandle &f
         const bool set = value && ::fsetxattr(file.Fd(), attribute.constData(), value->constData(),
                                               size_t(value->size()), 0) == 0;
         if (!set && !SystemManaged(attribute))
-            throw CannotKeep(name,
-                             QStringLiteral("extended attribute \"%1\"")
-                                 .arg(QString::fromUtf8(attribute)),
-                             errno);
+            throw CannotKeep(
+                name, QStringLiteral("extended attribute \"%1\"").arg(QString::fromUtf8(attribute)),
+                errno);
     }
 }

@@ -36,9 +36,8 @@ QString ResolveLinks(const QString &name)
             return current;
         target.truncate(n);
         const QString next = PathFromNative(target);
-        current = next.startsWith(QLatin1Char('/'))
-                      ? next
-                      : FolderOf(current) + QLatin1Char('/') + next;
+        current =
+            next.startsWith(QLatin1Char('/')) ? next : FolderOf(current) + QLatin1Char('/') + next;
     }
     throw EFileError(
         QStringLiteral("Cannot open file \"%1\". %2").arg(name, EFileError::SystemReason(ELOOP)));

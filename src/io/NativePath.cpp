@@ -70,7 +70,8 @@ QByteArray NativePath(const QString &path)
     const qsizetype n = path.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = path[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(path[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(c) && i + 1 < n &&
+            QChar::isLowSurrogate(path[i + 1].unicode())) {
             AppendUtf8(out, QChar::surrogateToUcs4(c, path[i + 1].unicode()));
             ++i;
         } else if (IsEscape(c)) {

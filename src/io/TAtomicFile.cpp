@@ -126,9 +126,8 @@ TAtomicFile::TAtomicFile(const QString &target, const TSourceFile *source,
                 throw;
             locked = false;
         }
-        if (locked && ::fstat(fd, &mine) == 0 &&
-            ::lstat(FPath.constData(), &named) == 0 && mine.st_ino == named.st_ino &&
-            mine.st_dev == named.st_dev) {
+        if (locked && ::fstat(fd, &mine) == 0 && ::lstat(FPath.constData(), &named) == 0 &&
+            mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
             FFile = std::move(file);
             break;
         }
@@ -181,8 +180,8 @@ void TAtomicFile::Commit()
     }
 }
 
-void WriteFileAtomically(const QString &target, const QByteArray &bytes,
-                         const TSourceFile *source, const TSaveOptions &options)
+void WriteFileAtomically(const QString &target, const QByteArray &bytes, const TSourceFile *source,
+                         const TSaveOptions &options)
 {
     TAtomicFile file(target, source, options);
     if (file.File().WriteAt(0, bytes.constData(), bytes.size()) != bytes.size())

@@ -20,8 +20,7 @@ constexpr TXMLDocOptions tagOptions = TXMLDocOptions(TXMLDocOption::doNodeAutoCr
 } // namespace
 
 TTagDocument::TTagDocument(const QString &smlFileName)
-    : FSmlFileName(AbsolutePath(smlFileName)),
-      FDocument(std::make_unique<TXMLDocument>(tagOptions))
+    : FSmlFileName(AbsolutePath(smlFileName)), FDocument(std::make_unique<TXMLDocument>(tagOptions))
 {
     try {
         FDocument->LoadFromFile(smlFileName);

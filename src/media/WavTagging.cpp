@@ -22,7 +22,8 @@ IRiffRW load(const QString &fileName, const TLockRequest &lock = {})
     return riff;
 }
 
-const QString NotAWav = QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk");
+const QString NotAWav =
+    QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk");
 
 bool hasFormatAndData(const TRiffRW &riff)
 {
@@ -66,8 +67,8 @@ void TagWavFile(const QString &source, const QString &target, const QString &tex
     // so a second writer waits instead of mixing its tag into this one; a copy holds it
     // shared, so no writer changes it while it is copied.
     const bool inPlace = SameFile(source, target);
-    const IRiffRW riff = load(
-        source, {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
+    const IRiffRW riff =
+        load(source, {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
     if (!hasFormatAndData(*riff))
         throw EMediaError(source, NotAWav);
     TagWavRiff(*riff, target, text, progress, options);

@@ -174,8 +174,8 @@ void TXMLDocument::SaveToFile(const QString &fileName, const TSaveOptions &optio
     const bool ontoSource = FSource && FSource->IsTarget(target);
     TAtomicFile file(target, ontoSource ? FSource.get() : nullptr, options);
     if (file.File().WriteAt(0, bytes.constData(), bytes.size()) != bytes.size())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
-                             .arg(target, file.File().LastError()));
+        throw EFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.File().LastError()));
     file.Commit();
     if (!FSource)
         FSource = std::make_unique<TSourceFile>();

@@ -2,9 +2,9 @@
 // rewritten, and a kill between any two writes leaves a file that loads with its
 // old or its new tag.
 #include "Riff/ERiffError.h"
-#include "io/EFileError.h"
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
+#include "io/EFileError.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -4,6 +4,7 @@
 
 #include "sml/KOVA_SML.h"
 
+#include "TagProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,23 +22,6 @@
 
 namespace
 {
-
-struct TRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-TRun run(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ORVANE_TAG_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
-    TRun result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
 
 // The output of an external tool, or nullopt when it is missing or fails.
 std::optional<QByteArray> tool(const QString &program, const QStringList &arguments)

@@ -1,0 +1,146 @@
+// The window's saves among other programs: a recording or picture changed since it was
+// opened is never overwritten, a hard-linked picture is asked about, and a save never
+// lands on another file the window has open.
+#include "app/WavJpgWindow.h"
+
+#include "Riff/TRiffRW.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+
+#include <unistd.h>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace
+{
+
+QByteArray Chunk(const QByteArray &id, const QByteArray &data)
+{
+    char size[4];
+    qToLittleEndian<quint32>(static_cast<quint32>(data.size()), size);
+    QByteArray out = id + QByteArray(size, 4) + data;
+    if (data.size() % 2)
+        out.append('\0');
+    return out;
+}
+
+QByteArray Recording(char sample)
+{
+    const QByteArray fmt = QByteArray::fromHex("01000100401f0000401f000001000800");
+    return Chunk("RIFF", "WAVE" + Chunk("fmt ", fmt) + Chunk("data", QByteArray(100, sample)));
+}
+
+QByteArray Picture()
+{
+    QImage image(16, 16, QImage::Format_RGB888);
+    image.fill(QColor(20, 40, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPG"));
+    return bytes;
+}
+
+class SaveSafetyTest : public WavJpgWindowTest
+{
+protected:
+    void OpenWav(const QString &path)
+    {
+        script->ChooseOpen(path);
+        Page().btnWaveFileOpen->click();
+    }
+    void OpenJpg(const QString &path)
+    {
+        script->ChooseOpen(path);
+        Page().btnJPGFileOpen->click();
+    }
+    // The last message shown, which must be the error report.
+    QString LastError() const
+    {
+        const auto &asked = script->Asked();
+        if (asked.empty() || asked.back().Type != TMsgDlgType::Error)
+            return QStringLiteral("(no error reported)");
+        return asked.back().Text;
+    }
+};
+
+TEST_F(SaveSafetyTest, ARecordingReplacedSinceItWasOpenedIsNotOverwritten)
+{
+    const QString wav = PathOf(QStringLiteral("night.wav"));
+    writeFile(wav, Recording('\x10'));
+    OpenWav(wav);
+    // An editor writes a newer recording and renames it over the opened one.
+    const QByteArray newer = Recording('\x20') + QByteArray(50 * 1024, '\x30');
+    writeFile(PathOf(QStringLiteral("newer.tmp")), newer);
+    ASSERT_EQ(::rename(QFile::encodeName(PathOf(QStringLiteral("newer.tmp"))).constData(),
+                       QFile::encodeName(wav).constData()),
+              0);
+    script->Answer(TModalResult::OK);
+    Page().btnSaveWAV->click();
+    EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
+        << LastError().toStdString();
+    EXPECT_EQ(readFile(wav), newer);
+}
+
+TEST_F(SaveSafetyTest, APictureAppendedToSinceItWasOpenedIsNotOverwritten)
+{
+    const QString jpg = PathOf(QStringLiteral("waterfall.jpg"));
+    writeFile(jpg, Picture());
+    OpenJpg(jpg);
+    {
+        QFile f(jpg);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("trailer another program added");
+    }
+    const QByteArray changed = readFile(jpg);
+    script->Answer(TModalResult::OK);
+    Page().btnSaveJPG->click();
+    EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
+        << LastError().toStdString();
+    EXPECT_EQ(readFile(jpg), changed);
+}
+
+TEST_F(SaveSafetyTest, AHardLinkedPictureIsAskedAboutBeforeItsNamesAreSplit)
+{
+    const QString jpg = PathOf(QStringLiteral("waterfall.jpg"));
+    const QString other = PathOf(QStringLiteral("same-waterfall.jpg"));
+    writeFile(jpg, Picture());
+    ASSERT_EQ(::link(QFile::encodeName(jpg).constData(), QFile::encodeName(other).constData()), 0);
+    const QByteArray picture = readFile(jpg);
+
+    OpenJpg(jpg);
+    script->Answer(TModalResult::Cancel);
+    Page().btnSaveJPG->click();
+    ASSERT_FALSE(script->Messages().empty());
+    EXPECT_TRUE(script->Messages().back().contains(QStringLiteral("hard links")));
+    EXPECT_EQ(readFile(jpg), picture);
+    EXPECT_NE(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
+
+    script->Answer(TModalResult::Yes);
+    Page().btnSaveJPG->click();
+    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
+    EXPECT_NE(readFile(jpg), picture);
+    EXPECT_EQ(readFile(other), picture);
+}
+
+TEST_F(SaveSafetyTest, ARecordingIsNeverSavedOverTheOpenDocument)
+{
+    const QString sml = PathOf(QStringLiteral("station.xml"));
+    writeFile(sml, StationDocument(QStringLiteral("Vega")));
+    script->ChooseOpen(sml);
+    window->btnOpenSMLFile->click();
+    const QString wav = PathOf(QStringLiteral("night.wav"));
+    writeFile(wav, Recording('\x10'));
+    OpenWav(wav);
+
+    script->ChooseSave(sml).Answer(TModalResult::OK);
+    Page().btnSaveAsWAV->click();
+    EXPECT_EQ(script->Messages().back(),
+              QStringLiteral("station.xml is the open SML file.\r\nNothing was saved."));
+    EXPECT_EQ(readFile(sml), StationDocument(QStringLiteral("Vega")));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// orvane-tag among other programs and odd files: outputs never land on inputs, two
+// taggers of one file never break it, hard links and names that are not UTF-8 are
+// handled, a pipe is refused at once and a full disk is named as the reason.
+#include "Riff/TRiffRW.h"
+
+#include "TagProcess.h"
+#include "support/ScratchMount.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// A small recording: 16-bit mono at 8 kHz, the given audio bytes.
+QByteArray Recording(const QByteArray &audio)
+{
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    const QByteArray fmt("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
+    const QByteArray body =
+        "WAVEfmt " + le32(16) + fmt + "data" + le32(quint32(audio.size())) + audio;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+// The smallest picture the tagger accepts: start, one comment, end.
+const QByteArray Picture("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xD9", 10);
+
+QString Document(const char *target)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KOVA_Station>\n  "
+                          "<TitleBlock>\n    <Target TargetName=\"%1\"/>\n  </TitleBlock>\n"
+                          "</KOVA_Station>\n")
+        .arg(QLatin1String(target));
+}
+
+// The "SML " chunks of a recording; the file must load.
+QList<QByteArray> Tags(const QString &path)
+{
+    const IRiffRW riff = CreateRiffRW();
+    riff->LoadFromFile(path);
+    QList<QByteArray> tags;
+    for (int i = 0; i < riff->GetChunkCount(); ++i)
+        if (riff->GetChunkName(i) == TFourCC("SML "))
+            tags << riff->ReadChunk(i);
+    return tags;
+}
+
+class OrvaneTagSafety : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        doc = dir.filePath("station.sml");
+        testsupport::writeFile(doc, Document("Cas A").toUtf8());
+        wav = dir.filePath("night.wav");
+        testsupport::writeFile(wav, Recording(QByteArray(4000, '\x11')));
+    }
+    QString Link(const QString &target, const QString &name, bool hard)
+    {
+        const QString path = dir.filePath(name);
+        const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(path);
+        EXPECT_EQ(hard ? ::link(from.constData(), to.constData())
+                       : ::symlink(from.constData(), to.constData()),
+                  0);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString doc, wav;
+};
+
+TEST_F(OrvaneTagSafety, AnOutputIsNeverAnInputOrTheDocument)
+{
+    const QByteArray wavBefore = testsupport::readFile(wav);
+    const QByteArray docBefore = testsupport::readFile(doc);
+    const QString wavLink = Link(wav, "night-link.wav", false);
+    const QString docHard = Link(doc, "station-copy.sml", true);
+    struct Case {
+        const char *name;
+        QStringList arguments;
+    } cases[] = {
+        {"extract onto the recording", {"extract", wav, "-o", wav}},
+        {"extract onto a link to the recording", {"extract", wav, "-o", wavLink}},
+        {"embed onto the document", {"embed", "--sml", doc, wav, "-o", doc}},
+        {"embed onto another name of the document", {"embed", "--sml", doc, wav, "-o", docHard}},
+    };
+    // The first must have something to extract.
+    ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+    const QByteArray tagged = testsupport::readFile(wav);
+    ASSERT_NE(tagged, wavBefore);
+    for (const Case &c : cases) {
+        const TRun r = run(c.arguments);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_TRUE(r.err.contains("is the same file as")) << c.name << ": " << r.err.constData();
+        EXPECT_EQ(testsupport::readFile(wav), tagged) << c.name;
+        EXPECT_EQ(testsupport::readFile(doc), docBefore) << c.name;
+    }
+    // Naming the input itself as the output is a tag in place.
+    EXPECT_EQ(run({"embed", "--sml", doc, wav, "-o", wav}).status, 0);
+    EXPECT_EQ(Tags(wav).size(), 1);
+}
+
+TEST_F(OrvaneTagSafety, TwoTaggersOfOneRecordingNeverBreakIt)
+{
+    const QString other = dir.filePath("other.sml");
+    testsupport::writeFile(other, Document("Vega").toUtf8());
+    for (int round = 0; round < 20; ++round) {
+        QProcess a, b;
+        a.start(QStringLiteral(ORVANE_TAG_PATH), {"embed", "--sml", doc, wav});
+        b.start(QStringLiteral(ORVANE_TAG_PATH), {"embed", "--sml", other, wav});
+        ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
+        for (QProcess *p : {&a, &b}) {
+            const QByteArray err = p->readAllStandardError();
+            EXPECT_TRUE(p->exitCode() == 0 ||
+                        (p->exitCode() == 1 && err.contains("is being written by another")))
+                << round << ": " << err.constData();
+        }
+        const QList<QByteArray> tags = Tags(wav);
+        ASSERT_EQ(tags.size(), 1) << "round " << round;
+        EXPECT_TRUE(tags[0].contains("Cas A") || tags[0].contains("Vega"));
+    }
+}
+
+TEST_F(OrvaneTagSafety, HardLinkedFilesAreTaggedInPlaceOrRefused)
+{
+    // A recording is tagged in place: every name sees the tag.
+    const QString wavOther = Link(wav, "same-night.wav", true);
+    EXPECT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+    EXPECT_EQ(Tags(wavOther).size(), 1);
+
+    // A picture would be replaced by a new file: refused without --break-links.
+    const QString jpg = dir.filePath("pic.jpg");
+    testsupport::writeFile(jpg, Picture);
+    const QString jpgOther = Link(jpg, "same-pic.jpg", true);
+    const TRun refused = run({"embed", "--sml", doc, jpg});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("hard links")) << refused.err.constData();
+    EXPECT_EQ(testsupport::readFile(jpg), Picture);
+    EXPECT_EQ(run({"embed", "--sml", doc, "--break-links", jpg}).status, 0);
+    EXPECT_TRUE(testsupport::readFile(jpg).contains("Cas A"));
+    EXPECT_EQ(testsupport::readFile(jpgOther), Picture);
+}
+
+TEST_F(OrvaneTagSafety, NamesThatAreNotUtf8WorkInEveryCommand)
+{
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xE9.wav";
+    const QByteArray out = QFile::encodeName(dir.path()) + "/caf\xE9.sml";
+    ASSERT_EQ(::rename(QFile::encodeName(wav).constData(), name.constData()), 0);
+
+    EXPECT_EQ(runBytes({"embed", "--sml", QFile::encodeName(doc), name}).status, 0);
+    const TRun shown = runBytes({"show", name});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(shown.out.startsWith(name + "\n")) << shown.out.constData();
+    EXPECT_TRUE(shown.out.contains("target: Cas A"));
+
+    const TRun json = runBytes({"show", "--json", name});
+    ASSERT_EQ(json.status, 0) << json.err.constData();
+    const QJsonObject o = QJsonDocument::fromJson(json.out).array().at(0).toObject();
+    EXPECT_EQ(o.value("file").toString(), QFile::decodeName(QFile::encodeName(dir.path())) +
+                                              "/caf" + QChar(QChar::ReplacementCharacter) + ".wav");
+    EXPECT_TRUE(o.value("fileBytes").toString().endsWith("/caf%E9.wav"));
+    EXPECT_EQ(o.value("targetName").toString(), "Cas A");
+
+    EXPECT_EQ(runBytes({"extract", name, "-o", out}).status, 0);
+    QByteArray written(4096, '\0');
+    const int fd = ::open(out.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0) << "not written under its own name";
+    written.truncate(::read(fd, written.data(), size_t(written.size())));
+    ::close(fd);
+    EXPECT_TRUE(written.contains("Cas A"));
+
+    // A failure names the file as its bytes.
+    const TRun missing = runBytes({"show", QFile::encodeName(dir.path()) + "/gon\xE9.wav"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("gon\xE9.wav")) << missing.err.toHex().constData();
+}
+
+TEST_F(OrvaneTagSafety, APipeOrADeviceIsRefusedAtOnce)
+{
+    const QString pipe = dir.filePath("stream.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &file : {pipe, QStringLiteral("/dev/zero")}) {
+        QElapsedTimer timer;
+        timer.start();
+        const TRun r = run({"show", file});
+        EXPECT_EQ(r.status, 1) << file.toStdString();
+        EXPECT_TRUE(r.err.contains("Not a regular file")) << r.err.constData();
+        EXPECT_LT(timer.elapsed(), 30000);
+    }
+}
+
+TEST_F(OrvaneTagSafety, AFullDiskIsTheReasonGiven)
+{
+    testsupport::TScratchMount disk(QStringLiteral("tmpfs"), 1);
+    ORVANE_REQUIRE_MOUNT(disk);
+    testsupport::writeFile(wav, Recording(QByteArray(3 << 20, '\x22')));
+    const QString out = disk.Path() + "/tagged.wav";
+    testsupport::writeFile(out, "an older file");
+    const TRun r = run({"embed", "--sml", doc, wav, "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.constData();
+    EXPECT_EQ(testsupport::readFile(out), "an older file");
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tagged.wav"});
+}
+
+} // namespace
