@@ -12,7 +12,9 @@
 
 #include <QSet>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -25,22 +27,39 @@ bool IsFolder(const QString &name)
     return ::stat(NativePath(name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Refuses a target that is the station document or another input of this call (a
-// target that is its own input is a re-tag in place).
-void CheckTarget(const TTagOptions &options, int index, const QString &target)
-{
-    const auto refuse = [&target](const QString &what) {
-        throw EMediaError(target,
-                          QStringLiteral("is the same file as %1; nothing was written").arg(what),
-                          EFileError::TKind::SameFile);
-    };
-    if (SameFile(target, options.Sml))
-        refuse(QStringLiteral("the station document \"%1\"").arg(options.Sml));
-    for (int j = 0; j < options.Files.size(); ++j)
-        if (j != index && SameFile(target, options.Files[j]) &&
-            !SameFile(options.Files[j], options.Files[index]))
-            refuse(QStringLiteral("the input \"%1\"").arg(options.Files[j]));
-}
+// The files of one call by identity, so that an output is checked against every input
+// with one look-up instead of one per input.
+struct TInputs {
+    std::optional<TFileIdentity> Document;
+    std::map<std::pair<dev_t, ino_t>, int> Files; // identity -> first index with it
+
+    explicit TInputs(const TTagOptions &options) : Document(TFileIdentity::OfPath(options.Sml))
+    {
+        for (int i = 0; i < options.Files.size(); ++i)
+            if (const auto id = TFileIdentity::OfPath(options.Files[i]))
+                Files.emplace(std::make_pair(id->Device, id->Inode), i);
+    }
+
+    // Refuses a target that is the station document or another input of this call (a
+    // target that is its own input is a re-tag in place).
+    void CheckTarget(const TTagOptions &options, const QString &source, const QString &target) const
+    {
+        const auto id = TFileIdentity::OfPath(target);
+        if (!id)
+            return;
+        const auto refuse = [&target](const QString &what) {
+            throw EMediaError(
+                target, QStringLiteral("is the same file as %1; nothing was written").arg(what),
+                EFileError::TKind::SameFile);
+        };
+        if (Document && id->SameFile(*Document))
+            refuse(QStringLiteral("the station document \"%1\"").arg(options.Sml));
+        const auto own = TFileIdentity::OfPath(source);
+        const auto input = Files.find({id->Device, id->Inode});
+        if (input != Files.end() && !(own && own->SameFile(*id)))
+            refuse(QStringLiteral("the input \"%1\"").arg(options.Files[input->second]));
+    }
+};
 
 } // namespace
 
@@ -59,6 +78,7 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
     }
     TSaveOptions save;
     save.BreakLinks = options.BreakLinks;
+    const TInputs inputs(options);
 
     int status = 0;
     // Two inputs of the same name from different folders would land on one output in
@@ -78,7 +98,7 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
                 throw EMediaError(
                     source,
                     QStringLiteral("an earlier file of this call was written to %1").arg(target));
-            CheckTarget(options, i, target);
+            inputs.CheckTarget(options, source, target);
             const TMediaKind kind = MediaKindOfFile(source);
             if (kind == TMediaKind::Unknown)
                 throw EMediaError(source, QStringLiteral("not a WAV or JPG file"));
