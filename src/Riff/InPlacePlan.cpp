@@ -46,10 +46,19 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
     // The first filler chunk: the room a new tail may take without touching another header.
     plan.FreeEnd = kept == plan.Live              ? plan.Start
                    : kept + 1 < file.Order.size() ? file.Order[kept + 1]
-                                                  : file.Length;
-    for (size_t i = plan.Live; i < chunks.size(); ++i)
+                                                  : file.PaddedEnd;
+    // Filler of the file after the kept chunks holds nothing: it is retired with the old
+    // tail instead of being written again.
+    for (size_t i = plan.Live; i < chunks.size(); ++i) {
+        if (chunks[i].Id == JunkId && chunks[i].Offset >= 0)
+            continue;
+        plan.Tail.push_back(i);
         plan.TailBytes += ChunkHeaderSize + Padded(chunks[i].Length);
-    const bool tailEmpty = plan.Live == chunks.size();
+    }
+    const bool tailEmpty = plan.Tail.empty();
+    // The last chunk of the file has no pad byte.
+    const qint64 lastPad = tailEmpty ? (kept > 0 ? chunks[kept - 1].Size & 1 : 0)
+                                     : chunks[plan.Tail.back()].Length & 1;
 
     // Rewriting is cheaper than keeping a front smaller than what is written anyway.
     if (!file.HardLinked &&
@@ -58,7 +67,9 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
 
     if (tailEmpty) {
         plan.Way = TWay::CutOnly;
-        plan.From = plan.End = plan.Start;
+        plan.From = plan.Start;
+        plan.End = plan.Start - lastPad;
+        plan.PaddedEnd = plan.Start;
         return plan;
     }
     const qint64 room = plan.FreeEnd - plan.Start;
@@ -66,7 +77,8 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
                                                 (room - plan.TailBytes) % 2 == 0))) {
         plan.Way = TWay::IntoFiller;
         plan.From = plan.Start;
-        plan.End = plan.Start + plan.TailBytes;
+        plan.End = plan.Start + plan.TailBytes - lastPad;
+        plan.PaddedEnd = plan.Start + plan.TailBytes;
         return plan;
     }
 
@@ -87,6 +99,7 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
     plan.Way = TWay::Append;
     plan.Region = region;
     plan.From = file.PaddedEnd;
-    plan.End = plan.From + plan.TailBytes;
+    plan.End = plan.From + plan.TailBytes - lastPad;
+    plan.PaddedEnd = plan.From + plan.TailBytes;
     return plan;
 }

@@ -23,8 +23,8 @@ struct TPlanChunk {
 // The file as loaded.
 struct TPlanFile {
     std::vector<qint64> Order; // header offsets of its chunks, in file order
-    qint64 Length = 0;
-    qint64 PaddedEnd = 0; // where a chunk after the last would start (pad included)
+    qint64 Length = 0;         // zero bytes after the last chunk included
+    qint64 PaddedEnd = 0;      // where a chunk after the last would start (pad included)
     // A file with other names is never rewritten to save work: a new file would leave
     // the other names behind.
     bool HardLinked = false;
@@ -38,14 +38,19 @@ struct TInPlacePlan {
         CutOnly,    // chunks were only removed from the end
     };
     TWay Way = TWay::Rewrite;
-    size_t Kept = 0;      // chunks kept in front: unchanged and at their places
-    size_t Live = 0;      // index of the first new tail chunk; Kept..Live are old filler
-    qint64 Start = 0;     // where the retired tail begins (end of the kept chunks)
-    qint64 FreeEnd = 0;   // IntoFiller: end of the filler the tail is written into
-    qint64 From = 0;      // where the new tail's first header goes
-    qint64 TailBytes = 0; // the new tail's bytes, headers and pad bytes included
-    qint64 Region = 0;    // Append: how much the file grows first (whole 8-byte units)
-    qint64 End = 0;       // the file's length after the save
+    size_t Kept = 0;          // chunks kept in front: unchanged and at their places
+    size_t Live = 0;          // index of the first chunk after them; Kept..Live are filler
+    std::vector<size_t> Tail; // the chunks written as the new tail, in order: those from
+                              // Live on but for "JUNK" filler of the file, which is retired
+    qint64 Start = 0;         // where the retired tail begins (end of the kept chunks)
+    qint64 FreeEnd = 0;       // IntoFiller: end of the filler the tail is written into
+    qint64 From = 0;          // where the new tail's first header goes
+    qint64 TailBytes = 0;     // the new tail's bytes with every pad byte (as laid out
+                              // while the save runs, a filler may follow it)
+    qint64 Region = 0;        // Append: how much the file grows first (whole 8-byte units)
+    qint64 End = 0;           // the file's length after the save: the last chunk ends it
+                              // without a pad byte
+    qint64 PaddedEnd = 0;     // where a chunk after the last would start then
 };
 
 TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanFile &file);

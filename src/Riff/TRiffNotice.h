@@ -13,6 +13,10 @@ struct TRiffNotice {
         RepeatedId, // a chunk id seen before in the same file
         PastEnd,    // a chunk's declared length runs past the end of the file (load refused)
         TooLarge,   // the file does not fit the 32-bit size fields (load refused)
+        ZeroTail,   // zero bytes after the last chunk (an unfinished header or save); Size bytes
+        StrayBytes, // fewer than 8 bytes after the last chunk that are no chunk header
+        NonZeroPad, // the pad byte after an odd chunk is not zero (Offset: the pad byte)
+        NotChunks,  // bytes where a chunk should start that are no chunk (load refused)
     };
     TKind Kind;
     TFourCC ChunkID;   // the chunk concerned; the header id for HeaderId

@@ -84,6 +84,13 @@ QByteArray HeaderBytes(const TFourCC &id, qint64 size)
     return bytes;
 }
 
+// A byte of a chunk id: printable ASCII.
+bool IsIdByte(char c)
+{
+    const auto b = quint8(c);
+    return b >= 0x20 && b < 0x7F;
+}
+
 QString Quoted(const TFourCC &id)
 {
     return QStringLiteral("\"%1\"").arg(id.Display());
@@ -327,35 +334,79 @@ void TRiffRW::LoadFromFile(const QString &Filename)
                  .arg(declared)
                  .arg(length - 8)});
 
+    using TKind = TRiffNotice::TKind;
+    const auto refuse = [this](TKind kind, const TFourCC &id, qint64 at, qint64 size,
+                               const QString &text, int line) {
+        FNotices.push_back({kind, id, at, size, text});
+        throw ERiffError::Check(text, __FILE__, line);
+    };
     std::unordered_set<quint32> seen;
     qint64 position = HeaderSize;
     while (position < length) {
-        char head[ChunkHeaderSize];
+        char head[ChunkHeaderSize] = {};
         const qint64 got = in.ReadAt(position, head, ChunkHeaderSize);
-        RIFF_CHECK(got >= 4, "Can't read chunk type");
-        RIFF_CHECK(got >= 8, "Can't read chunk size");
+        if (got < ChunkHeaderSize) {
+            // A chunk header cut short keeps its own message; other stray bytes at the
+            // end (zeros, a pad byte written twice) are reported and left out.
+            const bool cutHeader = std::all_of(head, head + std::min<qint64>(got, 4), IsIdByte);
+            RIFF_CHECK(!cutHeader || got >= 4, "Can't read chunk type");
+            RIFF_CHECK(!cutHeader, "Can't read chunk size");
+            FNotices.push_back(
+                {TKind::StrayBytes,
+                 {},
+                 position,
+                 got,
+                 QStringLiteral("%1 stray bytes at offset %2 after the last chunk are no chunk")
+                     .arg(got)
+                     .arg(position)});
+            break;
+        }
         const TFourCC id = TFourCC::FromBytes(head);
         const qint64 size = ReadLE32(head + 4);
+        if (ReadLE32(head) == 0) {
+            // Zero bytes where a chunk should start: a header never finished (its silence
+            // follows) or a save stopped after it grew the file. All zeros to the end are
+            // one tail, not chunks; anything else after them is no chunk list.
+            const qint64 data = in.FirstNonZero(position, length);
+            if (data < 0) {
+                FNotices.push_back(
+                    {TKind::ZeroTail, id, position, length - position,
+                     QStringLiteral("%1 zero bytes at offset %2 after the last chunk are no "
+                                    "chunk; a save puts its chunks there")
+                         .arg(length - position)
+                         .arg(position)});
+                break;
+            }
+            refuse(TKind::NotChunks, id, position, 0,
+                   QStringLiteral("Zero bytes at offset %1, where a chunk should start, are "
+                                  "followed by other bytes at offset %2: the file is no chunk "
+                                  "list from offset %1 on")
+                       .arg(position)
+                       .arg(data),
+                   __LINE__);
+        }
+        if (!std::all_of(head, head + 4, IsIdByte))
+            refuse(TKind::NotChunks, id, position, size,
+                   QStringLiteral("The bytes at offset %1 are no chunk: %2 is no chunk id (four "
+                                  "printable characters)")
+                       .arg(QString::number(position), Quoted(id)),
+                   __LINE__);
         const qint64 dataEnd = position + ChunkHeaderSize + size;
-        if (dataEnd > length) {
-            const QString text =
-                QStringLiteral("Chunk %1 at offset %2 declares %3 bytes, but only %4 remain in "
-                               "the file")
-                    .arg(Quoted(id), QString::number(position), QString::number(size),
-                         QString::number(length - position - ChunkHeaderSize));
-            FNotices.push_back({TRiffNotice::TKind::PastEnd, id, position, size, text});
-            throw ERiffError::Check(text, __FILE__, __LINE__);
-        }
-        if (Padded(dataEnd) - 8 > MaxField) {
-            const QString text =
-                QStringLiteral("Chunk %1 at offset %2 ends beyond the 4 GiB a RIFF file can "
-                               "describe")
-                    .arg(Quoted(id), QString::number(position));
-            FNotices.push_back({TRiffNotice::TKind::TooLarge, id, position, size, text});
-            throw ERiffError::Check(text, __FILE__, __LINE__);
-        }
+        if (dataEnd > length)
+            refuse(TKind::PastEnd, id, position, size,
+                   QStringLiteral("Chunk %1 at offset %2 declares %3 bytes, but only %4 remain in "
+                                  "the file")
+                       .arg(Quoted(id), QString::number(position), QString::number(size),
+                            QString::number(length - position - ChunkHeaderSize)),
+                   __LINE__);
+        if (Padded(dataEnd) - 8 > MaxField)
+            refuse(TKind::TooLarge, id, position, size,
+                   QStringLiteral("Chunk %1 at offset %2 ends beyond the 4 GiB a RIFF file can "
+                                  "describe")
+                       .arg(Quoted(id), QString::number(position)),
+                   __LINE__);
         if (!seen.insert(ReadLE32(head)).second)
-            FNotices.push_back({TRiffNotice::TKind::RepeatedId, id, position, size,
+            FNotices.push_back({TKind::RepeatedId, id, position, size,
                                 QStringLiteral("Chunk %1 at offset %2 repeats an id seen before")
                                     .arg(Quoted(id), QString::number(position))});
 
@@ -364,22 +415,34 @@ void TRiffRW::LoadFromFile(const QString &Filename)
         chunk->Offset = position;
         chunk->Size = size;
         position = dataEnd;
-        // An odd chunk is followed by a zero pad byte; files written without one
-        // still load: a non-zero byte there already belongs to the next chunk.
-        if (size & 1) {
-            char pad = 1;
-            if (dataEnd < length && in.ReadAt(dataEnd, &pad, 1) == 1 && pad == 0) {
+        // An odd chunk is followed by a pad byte, except the file's last chunk, which
+        // ends the file. Files written without one still load: a byte there that starts
+        // the next chunk's id belongs to it; a non-zero byte followed by the next chunk
+        // (or the end) is a pad byte all the same.
+        if ((size & 1) && dataEnd < length) {
+            char next[5] = {};
+            const qint64 n = in.ReadAt(dataEnd, next, 5);
+            const bool nextHere = n >= 4 && std::all_of(next, next + 4, IsIdByte);
+            const bool nextAfterPad =
+                n == 1 ||
+                (n == 5 && (std::all_of(next + 1, next + 5, IsIdByte) || ReadLE32(next + 1) == 0));
+            if (next[0] == 0 || (!nextHere && nextAfterPad)) {
+                if (next[0] != 0)
+                    FNotices.push_back(
+                        {TKind::NonZeroPad, id, dataEnd, size,
+                         QStringLiteral("The pad byte at offset %1 after chunk %2 is not zero")
+                             .arg(QString::number(dataEnd), Quoted(id))});
                 chunk->PadOnDisk = true;
                 ++position;
             } else {
                 FNotices.push_back(
-                    {TRiffNotice::TKind::MissingPad, id, chunk->Offset, size,
+                    {TKind::MissingPad, id, chunk->Offset, size,
                      QStringLiteral("Chunk %1 at offset %2 has odd length %3 and no pad byte")
                          .arg(Quoted(id), QString::number(chunk->Offset), QString::number(size))});
             }
         }
         FSource->Order.push_back(chunk->Offset);
-        FSource->PaddedEnd = (size & 1) && !chunk->PadOnDisk ? dataEnd + 1 : position;
+        FSource->PaddedEnd = dataEnd + (size & 1);
         FChunks.push_back(std::move(chunk));
     }
 }
@@ -388,18 +451,29 @@ void TRiffRW::LoadFromFile(const QString &Filename)
 std::vector<TRiffRW::TSaveItem> TRiffRW::Layout() const
 {
     std::vector<TSaveItem> items;
-    qint64 total = HeaderSize;
     for (const auto &chunk : FChunks) {
         const qint64 length = chunk->Length();
         RIFF_CHECK(length <= MaxField, QStringLiteral("Chunk %1 is too large for a RIFF file "
                                                       "(%2 bytes)")
                                            .arg(Quoted(chunk->ChunkID), QString::number(length)));
         items.push_back({chunk.get(), length});
-        total += ChunkHeaderSize + Padded(length);
     }
+    const qint64 total = FileLength(items);
     RIFF_CHECK(total - 8 <= MaxField,
                QStringLiteral("The file would be too large for RIFF (%1 bytes)").arg(total));
     return items;
+}
+
+// The length of a file of these chunks: odd chunks are padded but the last one, which
+// ends the file.
+qint64 TRiffRW::FileLength(const std::vector<TSaveItem> &items)
+{
+    qint64 total = HeaderSize;
+    for (const TSaveItem &item : items)
+        total += ChunkHeaderSize + Padded(item.Length);
+    if (!items.empty())
+        total -= items.back().Length & 1;
+    return total;
 }
 
 void TRiffRW::SaveToFile(const QString &Filename)
@@ -418,12 +492,10 @@ void TRiffRW::SaveToFile(const QString &Filename)
 void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
 {
     const std::vector<TSaveItem> items = Layout();
-    qint64 total = HeaderSize;
+    const qint64 total = FileLength(items);
     bool fromSource = false;
-    for (const TSaveItem &item : items) {
-        total += ChunkHeaderSize + Padded(item.Length);
+    for (const TSaveItem &item : items)
         fromSource = fromSource || !item.Chunk->Held;
-    }
     if (fromSource)
         FSource->File.CheckContentUnchanged();
 
@@ -433,21 +505,30 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
         if (FProgress)
             FProgress(done, total);
     };
+    const auto isLast = [&](size_t i) { return i + 1 == items.size(); };
+    // Filler holds nothing: its bytes are written as zeros, so that nothing an earlier
+    // save retired into it travels into the copy.
+    const auto isFiller = [](const TChunkInfo &chunk) { return chunk.ChunkID == JunkId; };
 
     // The chunks in front that the new file holds at the same offsets as the source are
     // copied as one range from offset 0: block-aligned, so that a filesystem that clones
     // (XFS, btrfs) shares their blocks instead of writing them again.
     size_t first = 0;
     qint64 position = HeaderSize;
+    qint64 cloned = 0;
     for (; first < items.size(); ++first) {
         const TChunkInfo &chunk = *items[first].Chunk;
         if (chunk.Offset != position || !SameAsSource(chunk) ||
-            ((chunk.Size & 1) && !chunk.PadOnDisk))
+            ((chunk.Size & 1) && !chunk.PadOnDisk && !isLast(first)) ||
+            (isFiller(chunk) &&
+             FSource->File.Handle().FirstNonZero(chunk.Offset + ChunkHeaderSize,
+                                                 chunk.Offset + ChunkHeaderSize + chunk.Size) >= 0))
             break;
         position += ChunkHeaderSize + Padded(chunk.Size);
+        cloned = isLast(first) ? position - (chunk.Size & 1) : position;
     }
     if (first > 0)
-        RIFF_CHECK_WRITE(out.CopyFrom(FSource->File.Handle(), 0, 0, position, report) == position,
+        RIFF_CHECK_WRITE(out.CopyFrom(FSource->File.Handle(), 0, 0, cloned, report) == cloned,
                          "Can't write chunk data", out);
 
     QByteArray header = HeaderBytes(RiffId, total - 8);
@@ -469,15 +550,16 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
         RIFF_CHECK_WRITE(out.WriteAt(position + 4, header.constData() + 4, 4) == 4,
                          "Can't write chunk size", out);
         position += ChunkHeaderSize;
-        const qint64 written =
-            item.Chunk->Held
-                ? out.WriteAt(position, item.Chunk->Data.constData(), item.Length)
+        const bool written =
+            isFiller(*item.Chunk) ? out.WriteZeros(position, position + item.Length)
+            : item.Chunk->Held
+                ? out.WriteAt(position, item.Chunk->Data.constData(), item.Length) == item.Length
                 : out.CopyFrom(FSource->File.Handle(), item.Chunk->Offset + ChunkHeaderSize,
                                position, item.Length,
-                               [&](qint64 done) { report(position + done); });
-        RIFF_CHECK_WRITE(written == item.Length, "Can't write chunk data", out);
+                               [&](qint64 done) { report(position + done); }) == item.Length;
+        RIFF_CHECK_WRITE(written, "Can't write chunk data", out);
         position += item.Length;
-        if (item.Length & 1) {
+        if ((item.Length & 1) && !isLast(i)) {
             RIFF_CHECK_WRITE(out.WriteAt(position, "", 1) == 1, "Can't write chunk data", out);
             ++position;
         }
@@ -494,11 +576,15 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
     // inode goes with the old handle.
     FSource->File.Adopt(FSource->File.Name(), temp.TakeFile());
     FSource->Order = offsets;
-    FSource->PaddedEnd = total;
+    FSource->PaddedEnd = total + (items.empty() ? 0 : items.back().Length & 1);
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].Chunk->Offset = offsets[i];
         items[i].Chunk->Size = items[i].Length;
-        items[i].Chunk->PadOnDisk = items[i].Length & 1;
+        items[i].Chunk->PadOnDisk = (items[i].Length & 1) && !isLast(i);
+        if (isFiller(*items[i].Chunk)) {
+            items[i].Chunk->Held = false; // its bytes are the zeros in the file now
+            items[i].Chunk->Data.clear();
+        }
     }
 }
 
@@ -538,6 +624,12 @@ public:
     {
         WriteLE32(FHeader.data() + 4, end - 8);
         Put(0, FHeader, "Can't write riff header");
+    }
+    // Overwrites [from, to) with zeros.
+    void Zero(qint64 from, qint64 to)
+    {
+        RIFF_CHECK_WRITE(FFile.WriteZeros(from, to), "Can't write chunk data", FFile);
+        FRiff.Step("write");
     }
     // Flushes the writes so far and records the file's state as this save left it.
     void Sync(const char *step)
@@ -658,7 +750,7 @@ bool TRiffRW::SaveInPlace()
     writer.CheckNoOtherWriter();
 
     std::vector<TChunkInfo *> tail;
-    for (size_t i = plan.Live; i < FChunks.size(); ++i)
+    for (const size_t i : plan.Tail)
         tail.push_back(FChunks[i].get());
     const auto linkHeader = [&] {
         return HeaderBytes(tail.front()->ChunkID, tail.front()->Length());
@@ -672,8 +764,9 @@ bool TRiffRW::SaveInPlace()
         const QByteArray filler = HeaderBytes(JunkId, plan.FreeEnd - plan.Start - ChunkHeaderSize);
         try {
             offsets = writer.WriteTail(tail, plan.Start, true, plan.TailBytes);
-            if (plan.End < plan.FreeEnd)
-                writer.Put(plan.End, HeaderBytes(JunkId, plan.FreeEnd - plan.End - ChunkHeaderSize),
+            const qint64 filled = plan.Start + plan.TailBytes;
+            if (filled < plan.FreeEnd)
+                writer.Put(filled, HeaderBytes(JunkId, plan.FreeEnd - filled - ChunkHeaderSize),
                            "Can't write chunk type");
             writer.Sync("tail written into filler");
             writer.Put(plan.Start, linkHeader(), "Can't write chunk type");
@@ -692,13 +785,11 @@ bool TRiffRW::SaveInPlace()
     }
     case TWay::CutOnly:
         try {
-            if (length < plan.End)
-                writer.Put(length, QByteArray(1, '\0'), "Can't write chunk data");
             writer.WriteHeader(plan.End);
             writer.Sync("header written");
             writer.CheckNoOtherWriter();
         } catch (const std::exception &) {
-            writer.BackOut(length, length, std::max(length, plan.End), {});
+            writer.BackOut(length, length, length, {});
             throw;
         }
         if (length > plan.End) {
@@ -731,7 +822,7 @@ bool TRiffRW::SaveInPlace()
             writer.WriteHeader(plan.End);
             writer.Sync("header written");
             writer.CheckNoOtherWriter();
-            if (plan.Region > plan.TailBytes) {
+            if (grownTo != plan.End) {
                 writer.Cut(plan.End);
                 writer.Sync("truncated");
             }
@@ -740,9 +831,13 @@ bool TRiffRW::SaveInPlace()
             throw;
         }
         if (from > plan.Start) {
+            // The old tail becomes one filler, then its bytes (the replaced document
+            // among them) are overwritten: nothing of it stays in the file.
             writer.Put(plan.Start, HeaderBytes(JunkId, from - plan.Start - ChunkHeaderSize),
                        "Can't write chunk type");
             writer.Sync("old tail retired");
+            writer.Zero(plan.Start + ChunkHeaderSize, from);
+            writer.Sync("old tail zeroed");
             retired = true;
         }
         break;
@@ -766,17 +861,17 @@ bool TRiffRW::SaveInPlace()
         TChunkInfo &chunk = *tail[i];
         chunk.Size = chunk.Length();
         chunk.Offset = offsets[i];
-        chunk.PadOnDisk = chunk.Size & 1;
-        chunks.push_back(std::move(FChunks[plan.Live + i]));
+        chunk.PadOnDisk = (chunk.Size & 1) && i + 1 < tail.size();
+        chunks.push_back(std::move(FChunks[plan.Tail[i]]));
     }
     if (plan.Kept > 0 && (chunks[plan.Kept - 1]->Size & 1))
-        chunks[plan.Kept - 1]->PadOnDisk = true;
+        chunks[plan.Kept - 1]->PadOnDisk = plan.Kept < chunks.size();
     FChunks = std::move(chunks);
 
     source.Order.clear();
     for (const auto &chunk : FChunks)
         source.Order.push_back(chunk->Offset);
-    source.PaddedEnd = plan.End;
+    source.PaddedEnd = plan.PaddedEnd;
     source.File.Refresh();
     return true;
 }

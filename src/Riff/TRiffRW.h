@@ -116,6 +116,7 @@ private:
     QByteArray ReadSource(const TChunkInfo &chunk) const;
     bool SameAsSource(const TChunkInfo &chunk) const;
     std::vector<TSaveItem> Layout() const;
+    static qint64 FileLength(const std::vector<TSaveItem> &items);
     void SaveNewFile(const QString &Filename, bool ontoSource);
     bool SaveInPlace();
     void Step(const char *name) const;

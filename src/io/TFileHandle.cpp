@@ -182,6 +182,46 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
     return done;
 }
 
+qint64 TFileHandle::FirstNonZero(qint64 from, qint64 to) const
+{
+    constexpr qint64 Block = qint64(1) << 20;
+    std::vector<char> buffer;
+    qint64 at = from;
+    while (at < to) {
+        // Holes read as zeros: jump to the next data.
+        const off_t data = ::lseek(FFd, off_t(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            return -1; // only a hole up to the end of the file
+        if (data > at)
+            at = data;
+        if (at >= to)
+            return -1;
+        const qint64 n = std::min(Block, to - at);
+        buffer.resize(size_t(n));
+        const qint64 got = ReadAt(at, buffer.data(), n);
+        for (qint64 i = 0; i < got; ++i)
+            if (buffer[size_t(i)] != 0)
+                return at + i;
+        if (got < n)
+            return -1; // the file ends before to
+        at += n;
+    }
+    return -1;
+}
+
+bool TFileHandle::WriteZeros(qint64 from, qint64 to)
+{
+    const std::vector<char> zeros(
+        size_t(std::min<qint64>(CopyBuffer, std::max<qint64>(to - from, 0))));
+    for (qint64 at = from; at < to;) {
+        const qint64 n = std::min<qint64>(qint64(zeros.size()), to - at);
+        if (WriteAt(at, zeros.data(), n) != n)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
 bool TFileHandle::Sync()
 {
     if (::fsync(FFd) == 0)

@@ -48,6 +48,12 @@ public:
     // read or write failed.
     qint64 CopyFrom(const TFileHandle &source, qint64 sourceOffset, qint64 offset, qint64 size,
                     const std::function<void(qint64)> &progress);
+    // The offset of the first byte in [from, to) that is not zero, or -1 when all are
+    // (holes of a sparse file are skipped without reading them). Reads in blocks of at
+    // most 1 MiB. Throws as ReadAt.
+    qint64 FirstNonZero(qint64 from, qint64 to) const;
+    // Writes zeros over [from, to); false (LastError says why) when the system refuses.
+    bool WriteZeros(qint64 from, qint64 to);
     // Flushes data and size to disk; false when the system reports a failure.
     bool Sync();
     // Sets the file length; false when the system refuses.

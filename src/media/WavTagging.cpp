@@ -25,6 +25,26 @@ IRiffRW load(const QString &fileName, const TLockRequest &lock = {})
 const QString NotAWav =
     QStringLiteral("not a WAV recording: it lacks a \"fmt \" or \"data\" chunk");
 
+// Refuses a recording whose header was never finished: its "data" chunk declares no bytes
+// and zero bytes (its silence, or the start of audio never counted) follow the last chunk.
+// Players take everything after such a header for audio, so a tag written there would be
+// played, and the zeros would be lost.
+void checkHeaderFinished(const TRiffRW &riff)
+{
+    const int data = riff.IndexOf(TFourCC("data"));
+    if (data < 0 || riff.ChunkSize(data) != 0)
+        return;
+    for (const TRiffNotice &notice : riff.Notices())
+        if (notice.Kind == TRiffNotice::TKind::ZeroTail)
+            throw EMediaError(riff.SourceFileName(),
+                              QStringLiteral("the recording's header was never finished: its "
+                                             "\"data\" chunk declares 0 bytes and %1 bytes "
+                                             "follow at offset %2, which players read as audio; "
+                                             "nothing was written")
+                                  .arg(notice.Size)
+                                  .arg(notice.Offset));
+}
+
 bool hasFormatAndData(const TRiffRW &riff)
 {
     return riff.IndexOf(TFourCC("fmt ")) >= 0 && riff.IndexOf(TFourCC("data")) >= 0;
@@ -79,6 +99,7 @@ void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
 {
     if (!hasFormatAndData(riff))
         throw EMediaError(riff.SourceFileName(), NotAWav);
+    checkHeaderFinished(riff);
     riff.ReplaceChunk(smlId, EncodeEmbeddedText(text));
     riff.SetProgress(progress);
     riff.SetSaveOptions(options);

@@ -127,13 +127,19 @@ TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
         // Two LIST chunks and two tags of different case: all kept.
         {"dup-id3-list-info.wav", "", {K::RepeatedId}},
         {"bext-cue-smpl-adtl.wav", "", {}},
-        // Odd chunks written without their pad byte, in the middle and at the end.
-        // Its 21 stray bytes after the last chunk are no chunk.
+        // Odd chunks written without their pad byte, in the middle and at the end (where
+        // the last chunk may end the file without one).
+        // Its 21 bytes after the last chunk are no chunk and no zero tail either.
         {"unpadded-data-bad-info-size.wav",
-         "Chunk \"pan\\x00\" at offset 14251 declares",
-         {K::HeaderSize, K::MissingPad, K::PastEnd}},
+         "The bytes at offset 14251 are no chunk",
+         {K::HeaderSize, K::MissingPad, K::NotChunks}},
         {"bext-ixml-unpadded.wav", "", {K::MissingPad}},
-        {"odd-data-unpadded-at-eof.wav", "", {K::MissingPad}},
+        {"odd-data-unpadded-at-eof.wav", "", {}},
+        // A header never finished: an empty data chunk and 980 zero bytes, one tail.
+        {"riff-size-8-zero-tail.wav", "", {K::HeaderSize, K::ZeroTail}},
+        {"garbage-chunk-truncated.wav",
+         "The bytes at offset 22 are no chunk",
+         {K::HeaderSize, K::NotChunks}},
         {"rf64-pcm16.wav",
          "Chunk \"data\" at offset 72 declares 4294967295 bytes",
          {K::HeaderId, K::HeaderSize, K::PastEnd}},

@@ -112,11 +112,42 @@ std::vector<LoadCase> LoadCases()
          {{"fmt ", "abc"}, {"data", "xy"}},
          "",
          {K::MissingPad}},
+        // The file's last chunk ends it without a pad byte, as it should.
         {"odd_last_chunk_unpadded",
          Riff("WAVE", {{"fmt ", "ab"}, {"SML ", "<x/>", false}, {"data", "abc", false}}),
          {{"fmt ", "ab"}, {"SML ", "<x/>"}, {"data", "abc"}},
          "",
-         {K::MissingPad}},
+         {}},
+        // A non-zero byte where the pad should be, followed by the next chunk or the end.
+        {"nonzero_pad",
+         Riff("WAVE", {{"fmt ", "abc", false}}) + '\x7f' + "data" + LE32(2) + "xy",
+         {{"fmt ", "abc"}, {"data", "xy"}},
+         "",
+         {K::HeaderSize, K::NonZeroPad}},
+        {"nonzero_pad_at_end",
+         Fixed(Riff("WAVE", {{"data", "xyz", false}}) + '\x7f'),
+         {{"data", "xyz"}},
+         "",
+         {K::NonZeroPad}},
+        // Fewer than 8 bytes after the last chunk that are no header: left out.
+        {"three_zero_bytes",
+         Fixed(plain + B("\0\0\0")),
+         {{"fmt ", Fmt}, {"data", "abcd"}},
+         "",
+         {K::StrayBytes}},
+        // A header never finished, and the bytes a save that stopped left: one zero tail,
+        // not a chunk for every 8 zero bytes.
+        {"unfinished_header_zero_tail",
+         Fixed(Riff("WAVE", {{"fmt ", Fmt}, {"data", ""}}) + QByteArray(980, 0)),
+         {{"fmt ", Fmt}, {"data", ""}},
+         "",
+         {K::ZeroTail}},
+        {"zeros_then_data",
+         Fixed(plain + QByteArray(64, 0) + "stuff"),
+         {{"fmt ", Fmt}, {"data", "abcd"}},
+         "Zero bytes at offset 48, where a chunk should start, are followed by other bytes at "
+         "offset 112.*",
+         {K::NotChunks}},
         // Two LIST chunks (INFO and adtl) are common; both stay, in order.
         {"repeated_ids",
          Riff("WAVE", {{"LIST", "INFO"}, {"data", "ab"}, {"LIST", "adtl"}}),
@@ -143,8 +174,9 @@ std::vector<LoadCase> LoadCases()
         {"binary_id_named",
          Fixed(Wave + "\x86\x61\x74\x60" + LE32(62207)),
          {},
-         "Chunk \"\\\\x86at`\" at offset 12 declares 62207 bytes.*",
-         {K::PastEnd}},
+         "The bytes at offset 12 are no chunk: \"\\\\x86at`\" is no chunk id \\(four "
+         "printable characters\\).*",
+         {K::NotChunks}},
     };
 }
 
@@ -209,16 +241,18 @@ TEST_F(RiffTest, EmptyContainerSavesTwelveBytes)
     EXPECT_EQ(testsupport::readFile(dir.filePath("out.wav")), QByteArray("RIFF\4\0\0\0WAVE", 12));
 }
 
-TEST_F(RiffTest, SavePadsOddChunksAndCountsThePadInTheHeader)
+TEST_F(RiffTest, SavePadsOddChunksButNotTheLastAndCountsThePadsInTheHeader)
 {
     riff->SetFourCC("WAVE");
     riff->AddChunk("fmt ") = "abc";
     riff->AddChunk("data") = "xy";
     riff->AddChunk("SML ") = "<a/>z";
     riff->SaveToFile(dir.filePath("out.wav"));
-    const QByteArray expected = QByteArray("RIFF") + LE32(4 + 12 + 10 + 14) + "WAVE" + "fmt " +
+    // The last chunk ends the file: a reader that follows the sizes exactly finds no byte
+    // after it.
+    const QByteArray expected = QByteArray("RIFF") + LE32(4 + 12 + 10 + 13) + "WAVE" + "fmt " +
                                 LE32(3) + "abc" + '\0' + "data" + LE32(2) + "xy" + "SML " +
-                                LE32(5) + "<a/>z" + '\0';
+                                LE32(5) + "<a/>z";
     EXPECT_EQ(testsupport::readFile(dir.filePath("out.wav")), expected);
     // The container is not changed by a save, so the next one writes the same bytes.
     riff->SaveToFile(dir.filePath("again.wav"));

@@ -404,13 +404,27 @@ TEST_F(WavWorkflowTest, RealRecordingsKeepTheirAudioAfterTagging)
             EXPECT_EQ(readFile(wav), bytes);
             continue;
         }
+        // A header never finished (an empty data chunk, then zeros that players take for
+        // audio) cannot take a tag: the save says so and writes nothing.
+        const IRiffRW riff = CreateRiffRW();
+        riff->LoadFromFile(original);
+        const bool unfinished =
+            riff->ChunkSize(riff->IndexOf(TFourCC("data"))) == 0 &&
+            std::any_of(riff->Notices().begin(), riff->Notices().end(), [](const TRiffNotice &n) {
+                return n.Kind == TRiffNotice::TKind::ZeroTail;
+            });
+        if (unfinished) {
+            script->Answer(TModalResult::OK);
+            Page().btnSaveWAV->click();
+            EXPECT_TRUE(NewMessages().back().contains(QStringLiteral("never finished")));
+            EXPECT_EQ(readFile(wav), bytes);
+            continue;
+        }
         Page().btnSaveWAV->click();
         ASSERT_EQ(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
         ++tagged;
         EXPECT_FALSE(DocumentIn(wav).isEmpty());
         // ffprobe takes an empty data chunk to run to the end of the file: not compared.
-        const IRiffRW riff = CreateRiffRW();
-        riff->LoadFromFile(original);
         if (ffprobe.isEmpty() || riff->ChunkSize(riff->IndexOf(TFourCC("data"))) == 0)
             continue;
         const auto before = probe(original);
