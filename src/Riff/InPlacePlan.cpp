@@ -1,6 +1,7 @@
 #include "Riff/InPlacePlan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -82,23 +83,42 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
         return plan;
     }
 
-    // An appended tail grows the file by whole 8-byte units; what the tail leaves of
-    // them (none, or 8 bytes or more) is filler that is cut off at the end.
-    qint64 region = plan.TailBytes;
-    while (region % 8 != 0 ||
-           (region > plan.TailBytes && region - plan.TailBytes < ChunkHeaderSize))
+    // Filler of the file that comes after every other chunk was left by saves that were
+    // stopped: the new tail goes there, so that such filler never piles up.
+    qint64 from = file.PaddedEnd;
+    for (size_t i = file.Order.size(); i > 0 && file.Order[i - 1] >= plan.Start; --i) {
+        const auto filler = std::find_if(chunks.begin(), chunks.end(), [&](const TPlanChunk &c) {
+            return c.Offset == file.Order[i - 1] && c.Id == JunkId;
+        });
+        if (filler == chunks.end())
+            break;
+        from = file.Order[i - 1];
+    }
+    plan.Reuse = file.PaddedEnd - from;
+
+    // The region the tail is written into: the reused filler when it fits the tail with
+    // nothing or a filler of its own after it, else the file grows by whole 8-byte units.
+    qint64 region = std::max(plan.TailBytes, plan.Reuse);
+    while (region != plan.Reuse && (region % 8 != 0 || (region > plan.TailBytes &&
+                                                        region - plan.TailBytes < ChunkHeaderSize)))
         region += 2;
+    if (region == plan.Reuse && region > plan.TailBytes &&
+        region - plan.TailBytes < ChunkHeaderSize) {
+        region = plan.Reuse + 2;
+        while (region % 8 != 0 || region - plan.TailBytes < ChunkHeaderSize)
+            region += 2;
+    }
     // The old tail is retired as one filler in front of the appended one: that needs an
     // even length (an old tail with an unpadded odd chunk inside is rewritten).
-    if ((file.PaddedEnd - plan.Start) % 2 != 0)
+    if ((from - plan.Start) % 2 != 0 || plan.Reuse % 2 != 0)
         return plan;
     // Old and new tail side by side must still fit the 32-bit size fields; the
     // rewritten file, without the old tail, may.
-    if (file.PaddedEnd + region - 8 > MaxField)
+    if (from + region - 8 > MaxField)
         return plan;
     plan.Way = TWay::Append;
     plan.Region = region;
-    plan.From = file.PaddedEnd;
+    plan.From = from;
     plan.End = plan.From + plan.TailBytes - lastPad;
     plan.PaddedEnd = plan.From + plan.TailBytes;
     return plan;

@@ -47,7 +47,10 @@ struct TInPlacePlan {
     qint64 From = 0;          // where the new tail's first header goes
     qint64 TailBytes = 0;     // the new tail's bytes with every pad byte (as laid out
                               // while the save runs, a filler may follow it)
-    qint64 Region = 0;        // Append: how much the file grows first (whole 8-byte units)
+    qint64 Reuse = 0;         // Append: bytes of filler at the end of the file that the
+                              // tail is written into (left by stopped saves)
+    qint64 Region = 0;        // Append: the room for the tail from From on: the reused
+                              // filler, or what the file grows to (whole 8-byte units)
     qint64 End = 0;           // the file's length after the save: the last chunk ends it
                               // without a pad byte
     qint64 PaddedEnd = 0;     // where a chunk after the last would start then

@@ -14,18 +14,21 @@
 // ---------------------------
 // "Tag && Save" changes only chunks after the audio. The chunks in front that are
 // unchanged and still at their places (the kept prefix) are never written again;
-// the rest of the file (the retired tail) is replaced in one of two ways, each a
-// sequence of writes after which a crash leaves a file whose prefix is intact and
-// that loads with either the old or the new tail (a loader that ignores the
-// header size, like ours, finds the old tag first in the first way and the new
-// one first in the second). Each step is flushed to disk before the next, and
-// the file also loads when a step stops between two of its writes: bytes are only
-// written where a "JUNK" header covers them, and each chunk header is one 8-byte
-// write.
+// the rest of the file (the retired tail) is replaced in one of the ways below
+// (planned by PlanInPlaceSave), each a sequence of writes after which a crash leaves
+// a file whose prefix is intact and that loads with either the old or the new tail
+// (a loader that ignores the header size, like ours, finds the old tag first in the
+// first way and the new one first in the second). Each step is flushed to disk
+// before the next, and the file also loads when a step stops between two of its
+// writes: bytes are only written where a "JUNK" header covers them or after the last
+// chunk (zeros there load as a zero tail), and each chunk header is one 8-byte write.
+// While the save runs the new tail's last chunk is padded; the final cut drops that
+// pad, so the file ends with its last chunk as station software reads it.
 //
-// Append (the usual way):
-//   1. grow the file with zeros, a multiple of 8 bytes, which read as empty chunks;
-//   2. write one "JUNK" header over the grown region;
+// Append (the usual way), after the old tail or over filler that stopped saves left
+// at the end of the file:
+//   1. grow the file with zeros as far as the new tail needs (a multiple of 8 bytes);
+//   2. write one "JUNK" header over the region;
 //   3. write the new tail chunks into that region, all but the first chunk's
 //      header, and a "JUNK" header over what they leave of the region;
 //   4. link them: write the first chunk's header over the region's "JUNK" header;
@@ -33,8 +36,12 @@
 //      prefix, the old tail and the new tail);
 //   6. cut off what the tail left of the region;
 //   7. overwrite the 8-byte header of the first retired chunk with a "JUNK" header
-//      that covers the whole old tail: the new tail is now the only one.
-// A failure in steps 1 to 6 truncates the file back to its old length.
+//      that covers the whole old tail: the new tail is now the only one;
+//   8. overwrite the old tail's bytes with zeros: the replaced document is gone.
+// Before step 5 and again before step 6 the file must still be as this save left it;
+// another program's change, or a failure in steps 1 to 6, backs the save out: the old
+// header, and the old length (or, when another program appended, a "JUNK" header over
+// this save's region, so that its bytes stay reachable).
 //
 // Into filler: when the retired tail begins with "JUNK" filler (left by an earlier
 // save) large enough for the new tail, the new tail goes there and the file shrinks:
@@ -42,12 +49,14 @@
 //      place and closing the rest of it with a "JUNK" header of its own;
 //   2. overwrite the filler's header with the first new chunk's header;
 //   3. rewrite the 12-byte header with the new size;
-//   4. truncate the file after the new tail.
+//   4. truncate the file after the new tail (the old tail goes with it).
 // Saves thus alternate between the two ways, so filler never piles up: there is
-// at most one "JUNK" chunk left and the file stays within one old tail of its size.
+// at most one "JUNK" chunk left, all zeros, and the file stays within one old tail of
+// its size.
 //
-// When the kept prefix is smaller than what would have to be written, or the source
-// changed since the load, the whole file is written anew (temporary file, rename).
+// When the kept prefix is smaller than what would have to be written (and the file
+// has no other names), or the old tail cannot become one filler, the whole file is
+// written anew (temporary file, rename).
 
 namespace
 {
@@ -802,11 +811,18 @@ bool TRiffRW::SaveInPlace()
         // the tail is complete. The file first grows by zeros that read as empty
         // chunks: whole ones, so the region is a multiple of 8 bytes; what the tail
         // leaves of it (none, or 8 bytes or more) is filler that is cut off at the end.
+        // Filler at the end of the file, left by stopped saves, is reused as the start of
+        // the region: it grows only as far as the tail needs.
         const qint64 from = plan.From;
         const qint64 grownTo = from + plan.Region;
+        std::vector<std::pair<qint64, QByteArray>> undo;
+        if (plan.Reuse > 0)
+            undo.emplace_back(from, HeaderBytes(JunkId, plan.Reuse - ChunkHeaderSize));
         try {
-            writer.Cut(grownTo);
-            writer.Sync("file extended");
+            if (plan.Region > plan.Reuse) {
+                writer.Cut(grownTo);
+                writer.Sync("file extended");
+            }
             writer.Put(from, HeaderBytes(JunkId, plan.Region - ChunkHeaderSize),
                        "Can't write chunk type");
             writer.Sync("filler written");
@@ -827,7 +843,7 @@ bool TRiffRW::SaveInPlace()
                 writer.Sync("truncated");
             }
         } catch (const std::exception &) {
-            writer.BackOut(length, from, grownTo, {});
+            writer.BackOut(length, from, plan.Region > plan.Reuse ? grownTo : length, undo);
             throw;
         }
         if (from > plan.Start) {
