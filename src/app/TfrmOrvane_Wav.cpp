@@ -21,7 +21,6 @@ namespace
 
 const TFourCC FormatId("fmt ");
 const TFourCC DataId("data");
-const TFourCC SMLId("SML ");
 const QString WavFilter = QStringLiteral("Wav Files (*.wav)|*.wav");
 
 } // namespace
@@ -68,7 +67,7 @@ void TfrmOrvane::OpenWAVfile(const QString &FileName)
         Dialogs().MessageDlg(QStringLiteral("This WAV File is corrupt..."), TMsgDlgButtons::OK);
         return;
     }
-    const int sml = WAVRiff->IndexOf(SMLId);
+    const int sml = StationChunkIndex(*WAVRiff);
     if (sml < 0) {
         SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
         page.ledWAVOpen->SetLit(true);

@@ -1,5 +1,7 @@
 #include "media/JpgLayout.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -43,15 +45,18 @@ bool LooksLikeJpeg(const QByteArray &bytes)
            at(bytes, 2) == 0xFF;
 }
 
-TJpgLayout WalkJpgLayout(const QByteArray &bytes)
+TJpgLayout WalkJpgImage(const QByteArray &bytes, qint64 start)
 {
     TJpgLayout layout;
-    if (!LooksLikeJpeg(bytes)) {
+    const qint64 n = bytes.size();
+    layout.End = n;
+    if (start < 0 || start + 3 > n || at(bytes, start) != 0xFF || at(bytes, start + 1) != 0xD8 ||
+        at(bytes, start + 2) != 0xFF) {
         layout.Problem = QStringLiteral("not a JPEG picture");
+        layout.End = std::min(n, std::max<qint64>(start, 0) + 2);
         return layout;
     }
-    const qint64 n = bytes.size();
-    qint64 i = 2;
+    qint64 i = start + 2;
     while (true) {
         // Bytes between segments that are no marker are skipped, as decoders do.
         while (i < n && at(bytes, i) != 0xFF)
@@ -63,6 +68,7 @@ TJpgLayout WalkJpgLayout(const QByteArray &bytes)
         const quint8 marker = at(bytes, i + 1);
         if (marker == 0xD9) {
             layout.EndOfImage = i;
+            layout.End = i + 2;
             return layout;
         }
         if (marker == 0x00 || standsAlone(marker)) {
@@ -72,6 +78,7 @@ TJpgLayout WalkJpgLayout(const QByteArray &bytes)
         if (i + 4 > n) {
             layout.Problem =
                 QStringLiteral("segment at offset %1 runs past the end of the file").arg(i);
+            layout.End = i;
             return layout;
         }
         const qint64 length = (at(bytes, i + 2) << 8) | at(bytes, i + 3);
@@ -82,10 +89,24 @@ TJpgLayout WalkJpgLayout(const QByteArray &bytes)
                                  : QStringLiteral("segment at offset %1 runs past the "
                                                   "end of the file")
                                        .arg(i);
+            layout.End = i + 2;
             return layout;
         }
         if (marker == 0xFE)
             layout.Comments.push_back(i);
+        if (marker == 0xE2 && layout.MultiPicture < 0 && length >= 6 &&
+            bytes.mid(i + 4, 4) == QByteArrayLiteral("MPF\0"))
+            layout.MultiPicture = i;
         i = marker == 0xDA ? skipScanData(bytes, end) : end;
     }
+}
+
+TJpgLayout WalkJpgLayout(const QByteArray &bytes)
+{
+    if (!LooksLikeJpeg(bytes)) {
+        TJpgLayout layout;
+        layout.Problem = QStringLiteral("not a JPEG picture");
+        return layout;
+    }
+    return WalkJpgImage(bytes, 0);
 }

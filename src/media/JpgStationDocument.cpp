@@ -1,10 +1,12 @@
 #include "media/JpgStationDocument.h"
 
 #include "media/EmbeddedText.h"
+#include "media/JpgLayout.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -21,8 +23,8 @@ quint8 at(const QByteArray &bytes, qint64 i)
 }
 
 // A cheap look at the raw bytes before decoding them: a document opens with a
-// byte-order mark, sixteen-bit markup, or "<" after blanks. Most FF FE pairs in
-// camera data fail here, which keeps the backward search linear in practice.
+// byte-order mark, sixteen-bit markup, or "<" after blanks. Most camera comments fail
+// here without being parsed.
 bool mayBeDocument(const QByteArray &bytes)
 {
     if (bytes.size() >= 2) {
@@ -63,23 +65,88 @@ bool HoldsStationDocument(const QByteArray &bytes)
            std::strcmp(reinterpret_cast<const char *>(root->name), "KOVA_Station") == 0;
 }
 
-std::optional<TJpgStationDocument> FindStationDocument(const QByteArray &jpg)
+namespace
+{
+
+// The document in the comment segment at offset, when it holds one.
+std::optional<TJpgStationDocument> DocumentAt(const QByteArray &jpg, qint64 offset)
 {
     const qint64 n = jpg.size();
-    for (qint64 i = n - 2; i >= 0; --i) {
-        if (at(jpg, i) != 0xFF || at(jpg, i + 1) != 0xFE || i + 4 > n)
+    if (offset + 4 > n)
+        return std::nullopt;
+    const qint64 length = (at(jpg, offset + 2) << 8) | at(jpg, offset + 3);
+    if (length < 2 || offset + 2 + length > n)
+        return std::nullopt;
+    QByteArray bytes = jpg.mid(offset + 4, length - 2);
+    if (!mayBeDocument(bytes) || !HoldsStationDocument(bytes))
+        return std::nullopt;
+    TJpgStationDocument found;
+    found.Offset = offset;
+    found.Text = DecodeEmbeddedText(bytes);
+    found.Bytes = std::move(bytes);
+    return found;
+}
+
+// Older writers put the document just before the last FF D9 of the file, also when
+// that was the end of a trailer: the comment segment that ends there, looked for among
+// the few whose length field points exactly at it (nearest first).
+std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 after)
+{
+    const qint64 last = jpg.lastIndexOf("\xFF\xD9");
+    if (last <= after)
+        return std::nullopt;
+    constexpr int MaxCandidates = 4;
+    int tried = 0;
+    for (qint64 i = last - 4; i >= std::max(after, last - 65537) && tried < MaxCandidates; --i) {
+        if (at(jpg, i) != 0xFF || at(jpg, i + 1) != 0xFE)
             continue;
         const qint64 length = (at(jpg, i + 2) << 8) | at(jpg, i + 3);
-        if (length < 2 || i + 2 + length > n)
+        if (i + 2 + length != last)
             continue;
-        QByteArray bytes = jpg.mid(i + 4, length - 2);
-        if (!mayBeDocument(bytes) || !HoldsStationDocument(bytes))
-            continue;
-        TJpgStationDocument found;
-        found.Offset = i;
-        found.Text = DecodeEmbeddedText(bytes);
-        found.Bytes = std::move(bytes);
-        return found;
+        ++tried;
+        if (auto found = DocumentAt(jpg, i))
+            return found;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::vector<TJpgStationDocument> FindStationDocuments(const QByteArray &jpg)
+{
+    std::vector<TJpgStationDocument> found;
+    const auto collect = [&](const TJpgLayout &layout) {
+        for (const qint64 offset : layout.Comments)
+            if (auto document = DocumentAt(jpg, offset))
+                found.push_back(std::move(*document));
+    };
+    const TJpgLayout first = WalkJpgLayout(jpg);
+    collect(first);
+    if (first.EndOfImage < 0)
+        return found;
+    // Later pictures (multi-picture files, appended previews), each walked once.
+    qint64 walked = first.End;
+    for (qint64 start = jpg.indexOf("\xFF\xD8\xFF", walked); start >= 0;
+         start = jpg.indexOf("\xFF\xD8\xFF", walked)) {
+        const TJpgLayout later = WalkJpgImage(jpg, start);
+        collect(later);
+        walked = std::max(later.End, start + 3);
+    }
+    if (auto document = BeforeLastEnd(jpg, first.End)) {
+        const bool known = std::any_of(found.begin(), found.end(),
+                                       [&](const auto &d) { return d.Offset == document->Offset; });
+        if (!known)
+            found.push_back(std::move(*document));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.Offset < b.Offset; });
+    return found;
+}
+
+std::optional<TJpgStationDocument> FindStationDocument(const QByteArray &jpg)
+{
+    std::vector<TJpgStationDocument> all = FindStationDocuments(jpg);
+    if (all.empty())
+        return std::nullopt;
+    return std::move(all.back());
 }

@@ -1,16 +1,19 @@
-// The station document carried by a picture: the newest comment segment that holds
-// an SML document, skipping FF FE byte pairs inside EXIF, ICC or thumbnail data and
-// comments that are plain text.
+// The station document carried by a picture: a comment segment that holds an SML
+// document, found among the comment segments of the picture's marker walk (FF FE byte
+// pairs inside EXIF, ICC or thumbnail data are no segments), of later pictures in the
+// file, and right before the file's last end-of-image marker, where older writers put
+// it when a trailer followed the picture.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct TJpgStationDocument {
     qint64 Offset = 0; // of the segment's FF FE marker
-    QByteArray Bytes;  // the comment bytes as stored
+    QByteArray Bytes;  // the comment bytes as stored (the segment is Bytes.size() + 4 long)
     QString Text;      // decoded as every embedded text is
 };
 
@@ -18,6 +21,10 @@ struct TJpgStationDocument {
 // is KOVA_Station without a namespace. Never fails; never loads anything external.
 bool HoldsStationDocument(const QByteArray &bytes);
 
-// Searches back from the last FF FE pair for a segment whose bytes lie inside the
-// picture and hold a station document. nullopt when there is none; never fails.
+// Every comment segment of the file that holds a station document, in file order. Time
+// linear in the size of the file. Never fails.
+std::vector<TJpgStationDocument> FindStationDocuments(const QByteArray &jpg);
+
+// The station document the picture carries: the last one in file order (a tag writes
+// its document last, and leaves no other). nullopt when there is none; never fails.
 std::optional<TJpgStationDocument> FindStationDocument(const QByteArray &jpg);

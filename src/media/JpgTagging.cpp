@@ -4,13 +4,15 @@
 #include "media/EmbeddedText.h"
 #include "media/JpgComment.h"
 #include "media/JpgLayout.h"
+#include "media/JpgMultiPicture.h"
 
 #include "io/TAtomicFile.h"
 #include "io/TSourceFile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
-QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment)
+QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray &comment)
 {
     if (comment.size() > MaxJpegCommentBytes)
         throw std::runtime_error(QStringLiteral("the document has %1 bytes, more than a JPEG "
@@ -28,18 +30,36 @@ QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment
     segment.append('\xFF').append('\xFE');
     segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
     segment.append(comment);
+    const bool ended = layout.EndOfImage >= 0;
+    if (!ended)
+        segment.append("\xFF\xD9", 2);
 
+    // The earlier station documents go, wherever they are; the new one goes just before
+    // the first picture's end marker (or, in a picture cut short, at the end).
+    std::vector<TJpgEdit> edits;
+    for (const TJpgStationDocument &old : FindStationDocuments(picture))
+        edits.push_back({old.Offset, -(old.Bytes.size() + 4)});
+    const qint64 insertAt = ended ? layout.EndOfImage : picture.size();
+    edits.push_back({insertAt, segment.size()});
+    std::sort(edits.begin(), edits.end(),
+              [](const TJpgEdit &a, const TJpgEdit &b) { return a.Offset < b.Offset; });
+
+    QByteArray source = picture;
+    if (layout.MultiPicture >= 0)
+        ShiftMultiPictureIndex(source, layout.MultiPicture, edits);
     QByteArray out;
-    out.reserve(picture.size() + segment.size() + 2);
-    if (layout.EndOfImage >= 0) {
-        out.append(picture.left(layout.EndOfImage));
-        out.append(segment);
-        out.append(picture.mid(layout.EndOfImage));
-    } else {
-        out.append(picture);
-        out.append(segment);
-        out.append("\xFF\xD9", 2);
+    out.reserve(picture.size() + segment.size());
+    qint64 copied = 0;
+    for (const TJpgEdit &edit : edits) {
+        out.append(source.constData() + copied, edit.Offset - copied);
+        if (edit.Delta > 0) {
+            out.append(segment);
+            copied = edit.Offset;
+        } else {
+            copied = edit.Offset - edit.Delta;
+        }
     }
+    out.append(source.constData() + copied, source.size() - copied);
     return out;
 }
 
@@ -78,7 +98,7 @@ void TagJpgPicture(TJpgSource &source, const QString &target, const QString &tex
 {
     QByteArray tagged;
     try {
-        tagged = InsertJpgComment(source.Bytes, EncodeEmbeddedText(text));
+        tagged = ReplaceJpgStationDocument(source.Bytes, EncodeEmbeddedText(text));
     } catch (const std::runtime_error &e) {
         throw EMediaError(source.File.Name(), e);
     }

@@ -13,13 +13,15 @@
 
 #include <optional>
 
-// The picture with one more comment segment holding comment, placed just before the
-// picture's own end-of-image marker, or appended with a new marker when the picture
-// is cut short in its scan data. Every byte of the picture is kept, earlier comments
-// and trailers after the image included. Throws std::runtime_error (the picture's
-// bytes unchanged) for a non-JPEG, a header segment that runs past the end, or a
+// The picture with comment as its one station document: every comment segment holding
+// a station document is removed (in the picture, in later pictures of the file and
+// before a trailer's end marker), and a new segment goes just before the picture's own
+// end-of-image marker, or is appended with a new marker when the picture is cut short
+// in its scan data. Every other byte is kept, other comments and trailers included; a
+// multi-picture index is updated so it still finds the later pictures. Throws
+// std::runtime_error for a non-JPEG, a header segment that runs past the end, or a
 // comment longer than one segment can hold.
-QByteArray InsertJpgComment(const QByteArray &picture, const QByteArray &comment);
+QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray &comment);
 
 // The station document of the picture file; nullopt when it carries none. Throws
 // EMediaError when the file cannot be read or is no JPEG.

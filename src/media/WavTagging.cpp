@@ -52,6 +52,14 @@ bool hasFormatAndData(const TRiffRW &riff)
 
 } // namespace
 
+int StationChunkIndex(const TRiffRW &riff)
+{
+    for (int i = riff.GetChunkCount() - 1; i >= 0; --i)
+        if (riff.GetChunkName(i) == smlId)
+            return i;
+    return -1;
+}
+
 TWavSummary InspectWavFile(const QString &fileName)
 {
     const IRiffRW riff = CreateRiffRW();
@@ -65,7 +73,7 @@ TWavSummary InspectWavFile(const QString &fileName)
         summary.Chunks.push_back({riff->GetChunkName(i), riff->ChunkOffset(i), riff->ChunkSize(i)});
     summary.Notices = riff->Notices();
     summary.HasFormatAndData = hasFormatAndData(*riff);
-    const int sml = riff->IndexOf(smlId);
+    const int sml = StationChunkIndex(*riff);
     if (sml >= 0 && summary.LoadError.isEmpty())
         summary.Document = riff->ReadChunk(sml);
     return summary;
@@ -74,7 +82,7 @@ TWavSummary InspectWavFile(const QString &fileName)
 std::optional<QByteArray> ReadWavStationBytes(const QString &fileName)
 {
     const IRiffRW riff = load(fileName);
-    const int sml = riff->IndexOf(smlId);
+    const int sml = StationChunkIndex(*riff);
     if (sml < 0)
         return std::nullopt;
     return riff->ReadChunk(sml);

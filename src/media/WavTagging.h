@@ -26,11 +26,15 @@ struct TWavSummary {
     std::vector<TWavChunkEntry> Chunks;
     std::vector<TRiffNotice> Notices;
     bool HasFormatAndData = false;      // "fmt " and "data" both present
-    std::optional<QByteArray> Document; // the bytes of the first "SML " chunk
+    std::optional<QByteArray> Document; // the bytes of the station's "SML " chunk
     // Why the file did not load ("<file>: <reason>"); Chunks and Notices then hold
     // what was read before the failure (a chunk that runs past the end among them).
     QString LoadError;
 };
+
+// The index of the chunk holding the station's document: the last "SML " chunk (a tag
+// is always written last; older files may hold earlier ones). -1 when there is none.
+int StationChunkIndex(const TRiffRW &riff);
 
 // The chunk list of a WAV file, what its load noticed, and its "SML " bytes (read
 // alone, the audio is not read). A file that does not load gives its LoadError.

@@ -163,7 +163,7 @@ TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
     EXPECT_EQ(readFile(jpg), bytes);
 }
 
-TEST_F(JpgWorkflowTest, CommentsAccumulateAndTheNewestIsOffered)
+TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
 {
     const QString jpg = WritePicture(QStringLiteral("night.jpg"), QStringLiteral("Vega"));
     for (const QString &target : {QStringLiteral("Altair"), QStringLiteral("Deneb")}) {
@@ -174,9 +174,12 @@ TEST_F(JpgWorkflowTest, CommentsAccumulateAndTheNewestIsOffered)
         EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
         EXPECT_EQ(Page().edJPGFileName->text(), window->ShortName(jpg));
     }
+    // The replaced documents are gone; the picture is the same.
     const QByteArray bytes = readFile(jpg);
-    for (const char *target : {"Vega", "Altair", "Deneb"})
-        EXPECT_TRUE(bytes.contains(QByteArray("TargetName=\"") + target + '"')) << target;
+    for (const char *target : {"Vega", "Altair"})
+        EXPECT_FALSE(bytes.contains(QByteArray("TargetName=\"") + target + '"')) << target;
+    EXPECT_TRUE(bytes.contains(QByteArray("TargetName=\"Deneb\"")));
+    EXPECT_EQ(FindStationDocuments(bytes).size(), 1u);
     EXPECT_EQ(DecodeJpeg(bytes), DecodeJpeg(Picture()));
 
     window->LoadDefaultSML();

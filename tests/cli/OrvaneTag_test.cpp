@@ -198,7 +198,7 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
         EXPECT_FALSE(embedded.err.contains(name)) << name << ": " << embedded.err.constData();
     EXPECT_GT(tagged, 0);
 
-    // A second tag replaces the first: one "SML " chunk, the newest comment found.
+    // A second tag replaces the first: one "SML " chunk, one document segment, the last.
     const TRun again =
         run(QStringList{QStringLiteral("embed"), QStringLiteral("--sml"), doc} + files);
     EXPECT_EQ(again.err, embedded.err);
@@ -229,7 +229,7 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
             EXPECT_EQ(o[QStringLiteral("wavFile")].toString(), QFileInfo(file).absoluteFilePath());
         } else {
             EXPECT_EQ(o[QStringLiteral("jpgFile")].toString(), QFileInfo(file).absoluteFilePath());
-            EXPECT_GE(o[QStringLiteral("commentSegments")].toInt(), 2);
+            EXPECT_GE(o[QStringLiteral("commentSegments")].toInt(), 1);
             EXPECT_EQ(o[QStringLiteral("documentSegment")].toInt(),
                       o[QStringLiteral("commentSegments")].toInt())
                 << file.toStdString();

@@ -83,7 +83,7 @@ TEST(FindStationDocument, DecodesWindows1252Comments)
               QString::fromUtf8("<KOVA_Station Operator=\"J\xC3\xB6rg \xE2\x82\xAC\"/>"));
 }
 
-TEST(InsertJpgComment, KeepsEveryByteOfThePicture)
+TEST(ReplaceJpgStationDocument, KeepsEveryByteOfThePicture)
 {
     const QByteArray body = head + scan;
     struct Case {
@@ -102,12 +102,119 @@ TEST(InsertJpgComment, KeepsEveryByteOfThePicture)
          head + hex("0102") + scan + segment("x") + hex("ffd9")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(InsertJpgComment(c.picture, "x").toHex(), c.expected.toHex()) << c.name;
+        EXPECT_EQ(ReplaceJpgStationDocument(c.picture, "x").toHex(), c.expected.toHex()) << c.name;
 
     const QByteArray refused[] = {"not a picture", hex("ffd8ffe2ffff0000"), hex("ffd8ffe20001")};
     for (const QByteArray &bad : refused)
-        EXPECT_THROW(InsertJpgComment(bad, "x"), std::runtime_error) << bad.toHex().constData();
-    EXPECT_THROW(InsertJpgComment(body + hex("ffd9"), QByteArray(65534, 'a')), std::runtime_error);
+        EXPECT_THROW(ReplaceJpgStationDocument(bad, "x"), std::runtime_error)
+            << bad.toHex().constData();
+    EXPECT_THROW(ReplaceJpgStationDocument(body + hex("ffd9"), QByteArray(65534, 'a')),
+                 std::runtime_error);
+}
+
+TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
+{
+    const QByteArray mira = "<KOVA_Station Target=\"Mira-secret\"/>";
+    const QByteArray vega = "<KOVA_Station Target=\"Vega-secret\"/>";
+    const QByteArray deneb = "<KOVA_Station Target=\"Deneb-secret\"/>";
+    const QByteArray second = head + segment(deneb) + scan + hex("ffd9");
+    struct Case {
+        const char *name;
+        QByteArray picture;
+        QByteArray readBefore;
+    } cases[] = {
+        {"documents in the header",
+         head + segment(mira) + segment("a note") + segment(vega) + scan + hex("ffd9"), vega},
+        // An older writer put the document before the last end marker, after a trailer.
+        {"document before the trailer's end marker",
+         head + segment(mira) + segment("a note") + scan + hex("ffd9") + "TRAILER" + segment(vega) +
+             hex("ffd9"),
+         vega},
+        // A second picture in the file carries one too.
+        {"document in a later picture",
+         head + segment("a note") + segment(mira) + scan + hex("ffd9") + second, deneb},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = FindStationDocument(c.picture);
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(before->Bytes, c.readBefore);
+
+        const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
+        const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
+        const auto documents = FindStationDocuments(tagged);
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_EQ(documents.front().Bytes, fresh);
+        for (const char *secret : {"Mira-secret", "Vega-secret", "Deneb-secret"})
+            EXPECT_FALSE(tagged.contains(secret)) << secret;
+        EXPECT_TRUE(tagged.contains(segment("a note")));
+        EXPECT_EQ(tagged.contains("TRAILER"), c.picture.contains("TRAILER"));
+    }
+}
+
+TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
+{
+    // Every FF FE pair of this picture looks like the start of a long comment; only the
+    // segments of the marker walk are read, so this returns at once.
+    QByteArray flood = head + scan;
+    for (int i = 0; i < 256 * 1024; ++i)
+        flood += hex("fffe");
+    EXPECT_FALSE(FindStationDocument(flood).has_value());
+    EXPECT_EQ(FindStationDocuments(ReplaceJpgStationDocument(flood, "<KOVA_Station/>")).size(), 1u);
+}
+
+// A multi-picture file: two pictures and the index (APP2 "MPF") that finds the second.
+struct TMultiPicture {
+    QByteArray bytes;
+    qint64 base; // where the index's offsets count from
+};
+
+QByteArray littleEndian(quint32 value, int width)
+{
+    QByteArray out;
+    for (int i = 0; i < width; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second)
+{
+    // The index: byte order, first IFD at 8, one entry (MP Entry, 2 x 16 bytes at 26).
+    const auto index = [&](quint32 firstSize, quint32 secondOffset) {
+        return QByteArray("II*\0", 4) + littleEndian(8, 4) + littleEndian(1, 2) +
+               littleEndian(0xB002, 2) + littleEndian(7, 2) + littleEndian(32, 4) +
+               littleEndian(26, 4) + littleEndian(0, 4) + littleEndian(0x030000, 4) +
+               littleEndian(firstSize, 4) + littleEndian(0, 4) + littleEndian(0, 4) +
+               littleEndian(0, 4) + littleEndian(quint32(second.size()), 4) +
+               littleEndian(secondOffset, 4) + littleEndian(0, 4);
+    };
+    const qint64 app2 = 4 + 4 + index(0, 0).size();
+    const qint64 firstSize = first.size() + app2;
+    const qint64 base = 2 + 4 + 4;
+    const QByteArray segmentBytes = hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
+                                    QByteArray(1, char((app2 - 2) & 0xFF)) +
+                                    QByteArray("MPF\0", 4) +
+                                    index(quint32(firstSize), quint32(firstSize - base));
+    return {first.left(2) + segmentBytes + first.mid(2) + second, base};
+}
+
+TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachable)
+{
+    const QByteArray first = head + segment(sml) + scan + hex("ffd9");
+    const QByteArray second = head + scan + hex("ffd9");
+    const TMultiPicture file = MultiPicture(first, second);
+    const QByteArray tagged = ReplaceJpgStationDocument(file.bytes, "<KOVA_Station/>");
+    ASSERT_NE(tagged.size(), file.bytes.size());
+    // The second picture's entry: offset at base + 26 + 16 + 8, size before it.
+    const auto read32 = [&](qint64 at) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | quint8(tagged[at + i]);
+        return qint64(v);
+    };
+    const qint64 secondAt = file.base + read32(file.base + 26 + 16 + 8);
+    EXPECT_EQ(tagged.mid(secondAt, read32(file.base + 26 + 16 + 4)), second);
+    EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
 }
 
 // Decoded pixels as PNM, or empty when djpeg cannot decode the file.

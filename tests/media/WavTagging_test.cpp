@@ -89,3 +89,25 @@ TEST(TagWavFile, WritesElsewhereAndRefusesWhatIsNoRecording)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ReadWavStationBytes, TheLastOfSeveralDocumentChunksIsTheStations)
+{
+    // A save stopped after it linked its new tag, or another program, left two; the one
+    // written last is the document the station wrote.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    testsupport::writeFile(wav, riff(fmt + chunk("data", "\x80\x81") + chunk("SML ", "older") +
+                                     chunk("SML ", "newer")));
+    EXPECT_EQ(ReadWavStationBytes(wav), QByteArray("newer"));
+    EXPECT_EQ(InspectWavFile(wav).Document, QByteArray("newer"));
+    TagWavFile(wav, wav, QStringLiteral("<KOVA_Station/>"));
+    const auto after = chunksOf(wav);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const auto &c) { return c.first == QStringLiteral("SML "); }),
+              1);
+}
+
+} // namespace
