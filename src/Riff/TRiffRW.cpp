@@ -112,7 +112,8 @@ struct TRiffRW::TChunkInfo {
     qint64 Offset = -1; // header offset in the source file; -1 when not from there
     qint64 Size = 0;    // data length in the source file
     bool PadOnDisk = false;
-    bool Held = false; // Data holds the chunk's bytes (read or written by a caller)
+    bool PadNonZero = false; // the pad byte on disk is not zero (written so by another program)
+    bool Held = false;       // Data holds the chunk's bytes (read or written by a caller)
     QByteArray Data;
 
     qint64 Length() const { return Held ? qint64(Data.size()) : Size; }
@@ -436,6 +437,7 @@ void TRiffRW::LoadFromFile(const QString &Filename)
                 n == 1 ||
                 (n == 5 && (std::all_of(next + 1, next + 5, IsIdByte) || ReadLE32(next + 1) == 0));
             if (next[0] == 0 || (!nextHere && nextAfterPad)) {
+                chunk->PadNonZero = next[0] != 0;
                 if (next[0] != 0)
                     FNotices.push_back(
                         {TKind::NonZeroPad, id, dataEnd, size,
@@ -528,7 +530,7 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
     for (; first < items.size(); ++first) {
         const TChunkInfo &chunk = *items[first].Chunk;
         if (chunk.Offset != position || !SameAsSource(chunk) ||
-            ((chunk.Size & 1) && !chunk.PadOnDisk && !isLast(first)) ||
+            ((chunk.Size & 1) && (!chunk.PadOnDisk || chunk.PadNonZero) && !isLast(first)) ||
             (isFiller(chunk) &&
              FSource->File.Handle().FirstNonZero(chunk.Offset + ChunkHeaderSize,
                                                  chunk.Offset + ChunkHeaderSize + chunk.Size) >= 0))
@@ -590,6 +592,7 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
         items[i].Chunk->Offset = offsets[i];
         items[i].Chunk->Size = items[i].Length;
         items[i].Chunk->PadOnDisk = (items[i].Length & 1) && !isLast(i);
+        items[i].Chunk->PadNonZero = false;
         if (isFiller(*items[i].Chunk)) {
             items[i].Chunk->Held = false; // its bytes are the zeros in the file now
             items[i].Chunk->Data.clear();
@@ -878,6 +881,7 @@ bool TRiffRW::SaveInPlace()
         chunk.Size = chunk.Length();
         chunk.Offset = offsets[i];
         chunk.PadOnDisk = (chunk.Size & 1) && i + 1 < tail.size();
+        chunk.PadNonZero = false;
         chunks.push_back(std::move(FChunks[plan.Tail[i]]));
     }
     if (plan.Kept > 0 && (chunks[plan.Kept - 1]->Size & 1))

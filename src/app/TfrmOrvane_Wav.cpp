@@ -76,7 +76,7 @@ void TfrmOrvane::OpenWAVfile(const QString &FileName)
     }
     switch (AskTakeOverSML(shortName)) {
     case TModalResult::Yes:
-        docSML->LoadFromStream(WAVRiff->ReadChunk(sml));
+        docSML->LoadFromStream(ReadStationBytes(*WAVRiff, sml));
         ShowTakenOverSML();
         page.ledWAVOpen->SetLit(true);
         SetWavSavesEnabled(true);

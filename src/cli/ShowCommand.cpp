@@ -93,8 +93,14 @@ void describeWav(QJsonObject &out, const QString &fileName)
     // what was noticed there.
     if (!summary.LoadError.isEmpty())
         throw std::runtime_error(summary.LoadError.toStdString());
-    if (summary.Document)
+    if (summary.Document) {
         describeDocument(out, *summary.Document, TMediaKind::Wav);
+    } else if (!summary.DocumentError.isEmpty()) {
+        out[QStringLiteral("hasSml")] = true;
+        out[QStringLiteral("smlBytes")] = static_cast<double>(summary.DocumentSize);
+        out[QStringLiteral("smlLoads")] = false;
+        out[QStringLiteral("smlError")] = summary.DocumentError;
+    }
 }
 
 void describeJpg(QJsonObject &out, const QString &fileName)

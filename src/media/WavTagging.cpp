@@ -4,6 +4,7 @@
 #include "media/EmbeddedText.h"
 
 #include "io/TFileIdentity.h"
+#include "sml/DocumentSize.h"
 
 namespace
 {
@@ -60,6 +61,16 @@ int StationChunkIndex(const TRiffRW &riff)
     return -1;
 }
 
+QByteArray ReadStationBytes(const TRiffRW &riff, int index)
+{
+    try {
+        CheckDocumentSize(riff.ChunkSize(index));
+        return riff.ReadChunk(index);
+    } catch (const std::exception &e) {
+        throw EMediaError(riff.SourceFileName(), e);
+    }
+}
+
 TWavSummary InspectWavFile(const QString &fileName)
 {
     const IRiffRW riff = CreateRiffRW();
@@ -74,8 +85,14 @@ TWavSummary InspectWavFile(const QString &fileName)
     summary.Notices = riff->Notices();
     summary.HasFormatAndData = hasFormatAndData(*riff);
     const int sml = StationChunkIndex(*riff);
-    if (sml >= 0 && summary.LoadError.isEmpty())
-        summary.Document = riff->ReadChunk(sml);
+    if (sml >= 0 && summary.LoadError.isEmpty()) {
+        summary.DocumentSize = riff->ChunkSize(sml);
+        try {
+            summary.Document = ReadStationBytes(*riff, sml);
+        } catch (const EMediaError &e) {
+            summary.DocumentError = e.Reason();
+        }
+    }
     return summary;
 }
 
@@ -85,7 +102,7 @@ std::optional<QByteArray> ReadWavStationBytes(const QString &fileName)
     const int sml = StationChunkIndex(*riff);
     if (sml < 0)
         return std::nullopt;
-    return riff->ReadChunk(sml);
+    return ReadStationBytes(*riff, sml);
 }
 
 void TagWavFile(const QString &source, const QString &target, const QString &text,

@@ -27,6 +27,8 @@ struct TWavSummary {
     std::vector<TRiffNotice> Notices;
     bool HasFormatAndData = false;      // "fmt " and "data" both present
     std::optional<QByteArray> Document; // the bytes of the station's "SML " chunk
+    qint64 DocumentSize = -1;           // its size, -1 without one
+    QString DocumentError;              // why its bytes were not read (too large)
     // Why the file did not load ("<file>: <reason>"); Chunks and Notices then hold
     // what was read before the failure (a chunk that runs past the end among them).
     QString LoadError;
@@ -35,6 +37,10 @@ struct TWavSummary {
 // The index of the chunk holding the station's document: the last "SML " chunk (a tag
 // is always written last; older files may hold earlier ones). -1 when there is none.
 int StationChunkIndex(const TRiffRW &riff);
+
+// The bytes of the chunk at index as a station document. Throws EMediaError when they
+// are more than a station document may have (they are not read then) or cannot be read.
+QByteArray ReadStationBytes(const TRiffRW &riff, int index);
 
 // The chunk list of a WAV file, what its load noticed, and its "SML " bytes (read
 // alone, the audio is not read). A file that does not load gives its LoadError.

@@ -73,7 +73,8 @@ std::optional<double> XMLTextToDouble(const QString &text)
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
                    (i == 0 || (exponentSeen && ascii.endsWith('E')))) {
             ascii += char(c.unicode());
-        } else if ((c == QLatin1Char('.') || c == separator) && !pointSeen && !exponentSeen) {
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',') || c == separator) &&
+                   !pointSeen && !exponentSeen) {
             pointSeen = true;
             ascii += '.';
         } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digitSeen && !exponentSeen) {

@@ -14,7 +14,8 @@ QString FloatToXMLText(float value);
 // Same rules for a double value (15 significant digits).
 QString DoubleToXMLText(double value);
 
-// Reads a decimal number written with "." or the user's decimal separator, optional sign, fraction
-// and exponent, surrounded by optional blanks. No group separators. Returns nullopt when the text
-// is not such a number (also for NaN/infinity words); an out-of-range exponent gives +-inf.
+// Reads a decimal number written with ".", "," or the user's decimal separator (documents tagged
+// on machines with a decimal comma hold such numbers), optional sign, fraction and exponent,
+// surrounded by optional blanks. No group separators. Returns nullopt when the text is not such
+// a number (also for NaN/infinity words); an out-of-range exponent gives +-inf.
 std::optional<double> XMLTextToDouble(const QString &text);

@@ -1,5 +1,6 @@
 #include "TXMLDocument.h"
 
+#include "DocumentSize.h"
 #include "EXMLDocError.h"
 #include "TXMLTree.h"
 
@@ -93,6 +94,7 @@ void TXMLDocument::Activate()
     } else if (!FFileName.isEmpty()) {
         source = TXMLDocumentSource::xdsFile;
         auto file = std::make_unique<TSourceFile>(TSourceFile::Open(FFileName));
+        CheckDocumentSize(file->Identity().Size);
         tree = TXMLTree::ParseBytes(file->ReadAll());
         FSource = std::move(file);
     } else {

@@ -299,6 +299,12 @@ void TXMLNode::SetText(const QString &value)
         return;
     }
     case XML_ATTRIBUTE_NODE: {
+        // An attribute taken off its element belongs to no document: it just takes the
+        // value.
+        if (!FDOMNode->parent) {
+            setAttrValue(reinterpret_cast<xmlAttrPtr>(FDOMNode), utf8);
+            return;
+        }
         // The element owning the attribute is the node that changes.
         const IXMLNode element = Wrap(FDOMNode->parent, nullptr, FTree, nullptr);
         element->Notify(true, TNodeChange::ncAddAttribute);

@@ -1,5 +1,6 @@
 #include "TXMLTree.h"
 
+#include "DocumentSize.h"
 #include "EXMLDocError.h"
 
 #include <QRegularExpression>
@@ -10,9 +11,14 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -215,6 +221,117 @@ bool isValidUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// ---- the order of attributes and namespace declarations -----------------------------------
+//
+// The DOM keeps an element's namespace declarations apart from its attributes, so their
+// order in the text is lost. It is kept in the element's `extra` field, which libxml2 leaves
+// to applications: bit i of the low bits tells whether the i-th of them in the text was a
+// declaration, and the lowest bit above them marks how many there were (at most 15; an
+// element with more is written declarations first). Attributes added later come last.
+
+constexpr int MaxOrdered = 15;
+
+bool hasBoth(const xmlNode *node)
+{
+    return node->type == XML_ELEMENT_NODE && node->nsDef && node->properties;
+}
+
+// The next element in document order after node (its first child, else the next sibling of
+// it or of one of its ancestors).
+xmlNodePtr nextInOrder(xmlNodePtr node, xmlNodePtr root)
+{
+    if (node->type == XML_ELEMENT_NODE && node->children)
+        return node->children;
+    for (xmlNodePtr up = node; up && up != root; up = up->parent)
+        if (up->next)
+            return up->next;
+    return nullptr;
+}
+
+// For each start tag of the text, in order, whether each of its attributes is a namespace
+// declaration. A scan of the markup only: comments, processing instructions, CDATA and the
+// document type are skipped; the parser has already accepted the text.
+std::vector<std::vector<bool>> startTags(const QByteArray &text)
+{
+    std::vector<std::vector<bool>> tags;
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    const auto skipPast = [&](const char *from, const char *marker) {
+        const char *found = std::search(from, end, marker, marker + std::strlen(marker));
+        return found == end ? end : found + std::strlen(marker);
+    };
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while ((p = std::find(p, end, '<')) != end) {
+        if (std::string_view(p, size_t(end - p)).substr(0, 4) == "<!--") {
+            p = skipPast(p + 4, "-->");
+        } else if (std::string_view(p, size_t(end - p)).substr(0, 9) == "<![CDATA[") {
+            p = skipPast(p + 9, "]]>");
+        } else if (p + 1 < end && p[1] == '?') {
+            p = skipPast(p + 2, "?>");
+        } else if (p + 1 < end && p[1] == '!') {
+            // A document type, with its internal subset in brackets.
+            int depth = 0;
+            for (++p; p < end && !(*p == '>' && depth == 0); ++p)
+                depth += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+        } else if (p + 1 < end && p[1] == '/') {
+            p = std::find(p, end, '>');
+        } else {
+            // A start tag: its name, then name="value" pairs up to its ">".
+            std::vector<bool> attributes;
+            ++p;
+            while (p < end && !isSpace(*p) && *p != '>' && *p != '/')
+                ++p;
+            while (p < end && *p != '>') {
+                while (p < end && (isSpace(*p) || *p == '/'))
+                    ++p;
+                if (p >= end || *p == '>')
+                    break;
+                const char *name = p;
+                while (p < end && !isSpace(*p) && *p != '=')
+                    ++p;
+                const std::string_view attribute(name, size_t(p - name));
+                attributes.push_back(attribute == "xmlns" || attribute.substr(0, 6) == "xmlns:");
+                p = std::find(p, end, '=');
+                while (p < end && *p != '"' && *p != '\'')
+                    ++p;
+                if (p < end)
+                    p = std::find(p + 1, end, *p);
+                if (p < end)
+                    ++p;
+            }
+            tags.push_back(std::move(attributes));
+        }
+    }
+    return tags;
+}
+
+// Records, for every element with both declarations and attributes, their order in text.
+void recordAttributeOrder(xmlDocPtr doc, const std::function<QByteArray()> &text)
+{
+    const xmlNodePtr root = reinterpret_cast<xmlNodePtr>(doc);
+    bool any = false;
+    for (xmlNodePtr n = doc->children; n && !any; n = nextInOrder(n, root))
+        any = hasBoth(n);
+    if (!any)
+        return;
+    const std::vector<std::vector<bool>> tags = startTags(text());
+    size_t index = 0;
+    for (xmlNodePtr n = doc->children; n; n = nextInOrder(n, root)) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (index >= tags.size())
+            return; // the scan and the tree disagree: keep the plain order
+        const std::vector<bool> &order = tags[index++];
+        if (!hasBoth(n) || order.size() > size_t(MaxOrdered))
+            continue;
+        unsigned pattern = 1u << order.size();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i])
+                pattern |= 1u << i;
+        n->extra = static_cast<unsigned short>(pattern);
+    }
+}
+
 struct TCtxtFree {
     void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
@@ -251,6 +368,7 @@ xmlDocPtr parse(const QByteArray &bytes, const char *encoding, int extraOptions,
                                .arg(QStringLiteral("\r\n"), lineOf(sourceText(), failure.Line)));
     }
     normalizeTree(doc);
+    recordAttributeOrder(doc, [&] { return sourceText().toUtf8(); });
     return doc;
 }
 
@@ -331,36 +449,63 @@ void appendChildren(std::string &out, const xmlNode *node)
         appendNode(out, child);
 }
 
-// "<name" with namespace declarations and attributes, without the closing ">".
+void appendDeclaration(std::string &out, const xmlNs *ns)
+{
+    out += " xmlns";
+    if (ns->prefix) {
+        out += ':';
+        out += reinterpret_cast<const char *>(ns->prefix);
+    }
+    out += "=\"";
+    appendEscaped(out, ns->href, true);
+    out += '"';
+}
+
+void appendAttribute(std::string &out, const xmlAttr *a)
+{
+    out += ' ';
+    appendName(out, reinterpret_cast<const xmlNode *>(a));
+    out += "=\"";
+    for (const xmlNode *v = a->children; v; v = v->next) {
+        if (v->type == XML_ENTITY_REF_NODE) {
+            out += '&';
+            out += reinterpret_cast<const char *>(v->name);
+            out += ';';
+        } else {
+            appendEscaped(out, v->content, true);
+        }
+    }
+    out += '"';
+}
+
+// "<name" with namespace declarations and attributes, without the closing ">": in the
+// order the text had them (recordAttributeOrder), then whatever was added since.
 void appendStartTag(std::string &out, const xmlNode *node)
 {
     out += '<';
     appendName(out, node);
-    for (const xmlNs *ns = node->nsDef; ns; ns = ns->next) {
-        out += " xmlns";
-        if (ns->prefix) {
-            out += ':';
-            out += reinterpret_cast<const char *>(ns->prefix);
-        }
-        out += "=\"";
-        appendEscaped(out, ns->href, true);
-        out += '"';
-    }
-    for (const xmlAttr *a = node->properties; a; a = a->next) {
-        out += ' ';
-        appendName(out, reinterpret_cast<const xmlNode *>(a));
-        out += "=\"";
-        for (const xmlNode *v = a->children; v; v = v->next) {
-            if (v->type == XML_ENTITY_REF_NODE) {
-                out += '&';
-                out += reinterpret_cast<const char *>(v->name);
-                out += ';';
-            } else {
-                appendEscaped(out, v->content, true);
+    const xmlNs *ns = node->nsDef;
+    const xmlAttr *a = node->properties;
+    if (node->type == XML_ELEMENT_NODE && node->extra) {
+        int count = 0;
+        while ((node->extra >> (count + 1)) != 0)
+            ++count;
+        for (int i = 0; i < count; ++i) {
+            if ((node->extra >> i) & 1) {
+                if (ns) {
+                    appendDeclaration(out, ns);
+                    ns = ns->next;
+                }
+            } else if (a) {
+                appendAttribute(out, a);
+                a = a->next;
             }
         }
-        out += '"';
     }
+    for (; ns; ns = ns->next)
+        appendDeclaration(out, ns);
+    for (; a; a = a->next)
+        appendAttribute(out, a);
 }
 
 void appendNode(std::string &out, const xmlNode *node)
@@ -511,6 +656,7 @@ TXMLTree::~TXMLTree()
 
 std::shared_ptr<TXMLTree> TXMLTree::ParseBytes(const QByteArray &bytes)
 {
+    CheckDocumentSize(bytes.size());
     const bool utf16 = isUtf16(bytes);
     const QString head = decodeForMessage(bytes.left(utf16 ? 400 : 200), utf16);
     auto declaration = declarationOf(head);
@@ -553,8 +699,11 @@ std::shared_ptr<TXMLTree> TXMLTree::ParseBytes(const QByteArray &bytes)
 
 std::shared_ptr<TXMLTree> TXMLTree::ParseText(const QString &text)
 {
+    CheckDocumentSize(text.size()); // at least one byte per character
+    const QByteArray utf8 = text.toUtf8();
+    CheckDocumentSize(utf8.size());
     auto tree = std::make_shared<TXMLTree>();
-    xmlDocPtr doc = parse(text.toUtf8(), "UTF-8", XML_PARSE_IGNORE_ENC, [&] { return text; });
+    xmlDocPtr doc = parse(utf8, "UTF-8", XML_PARSE_IGNORE_ENC, [&] { return text; });
     xmlFreeDoc(tree->FDoc);
     tree->FDoc = doc;
     tree->Declaration = declarationOf(text.left(200));

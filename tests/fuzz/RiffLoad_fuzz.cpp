@@ -1,7 +1,7 @@
 // Fuzzes loading a RIFF file and what a tag save then does with it: every chunk
 // that loads lies inside the file, a save to a new file gives back every chunk
-// byte for byte, and a tag saved onto the file itself leaves the other chunks as
-// they were with the tag last.
+// byte for byte (filler as zeros), and a tag saved onto the file itself leaves the
+// other chunks as they were with the tag last.
 #include "Riff/ERiffError.h"
 #include "Riff/TRiffRW.h"
 
@@ -89,11 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(riff->ChunkOffset(i) + 8 + riff->ChunkSize(i) <= qint64(size));
     const TChunks loaded = Chunks(*riff, false);
 
-    // To a new file and back: the same chunks, a plain file with a true header.
+    // To a new file and back: the same chunks (filler holds zeros), a plain file with a
+    // true header.
     riff->SaveToFile(out);
     const IRiffRW back = CreateRiffRW();
     back->LoadFromFile(out);
-    Check(Chunks(*back, false) == loaded);
+    TChunks copied = loaded;
+    for (auto &chunk : copied)
+        if (chunk.first == "JUNK")
+            chunk.second.fill('\0');
+    Check(Chunks(*back, false) == copied);
     for (const TRiffNotice &n : back->Notices())
         Check(n.Kind == TRiffNotice::TKind::RepeatedId);
 

@@ -111,3 +111,21 @@ TEST(ReadWavStationBytes, TheLastOfSeveralDocumentChunksIsTheStations)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ReadWavStationBytes, ADocumentOver16MiBIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    testsupport::writeFile(
+        wav, riff(fmt + chunk("data", "\x80\x81") + chunk("SML ", QByteArray(17 << 20, 'x'))));
+    EXPECT_THROW(ReadWavStationBytes(wav), std::runtime_error);
+    const TWavSummary summary = InspectWavFile(wav);
+    EXPECT_FALSE(summary.Document.has_value());
+    EXPECT_EQ(summary.DocumentSize, 17 << 20);
+    EXPECT_NE(summary.DocumentError.indexOf(QStringLiteral("more than the 16 MiB")), -1);
+}
+
+} // namespace

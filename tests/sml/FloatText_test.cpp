@@ -133,10 +133,25 @@ TEST(FloatText, WritingIgnoresTheCLocale)
 TEST(FloatText, ReadingRejectsWhatIsNoPlainNumber)
 {
     for (const char *text :
-         {"", " ", "abc", "1.2.3", "1e", "e5", "--1", "1-", "nan", "inf", "0x10", "1,5", "12 34"})
+         {"", " ", "abc", "1.2.3", "1,2.3", "1e", "e5", "--1", "1-", "nan", "inf", "0x10", "12 34"})
         EXPECT_FALSE(XMLTextToDouble(QString::fromLatin1(text))) << text;
     EXPECT_EQ(XMLTextToDouble(QStringLiteral("  +7.5E-1 ")), 0.75);
     EXPECT_EQ(XMLTextToDouble(QStringLiteral("1e400")), std::numeric_limits<double>::infinity());
+}
+
+// Documents tagged on machines with a decimal comma hold numbers written with one; they
+// read the same under any locale.
+TEST(FloatText, ReadingAcceptsADecimalCommaInEveryLocale)
+{
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        const LocaleGuard guard(locale);
+        EXPECT_EQ(XMLTextToSingle(QStringLiteral("51,4779014587402")), 51.4779014587402f)
+            << locale.name().toStdString();
+        EXPECT_EQ(XMLTextToDouble(QStringLiteral("-0,5")), -0.5);
+        EXPECT_EQ(XMLTextToInteger(QStringLiteral("2,5")), 2); // rounded half to even
+        EXPECT_FALSE(XMLTextToDouble(QStringLiteral("1,000.5")));
+    }
 }
 
 TEST(FloatText, ReadingBackAWrittenSingleGivesTheSameSingle)

@@ -74,3 +74,32 @@ TEST(FormatXMLData, MalformedTextThrowsTheParseError)
                      "Opening and ending tag mismatch: a line 1 and r\r\nLine: 1\r\n<r><a></r>");
     }
 }
+
+TEST(FormatXMLData, KeepsAttributesAndNamespaceDeclarationsInDocumentOrder)
+{
+    const struct {
+        const char *input;
+        const char *output;
+    } cases[] = {
+        // The default document's root: the schema location comes before its declaration.
+        {"<KOVA_Station xsi:noNamespaceSchemaLocation=\"s.xsd\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>",
+         "<KOVA_Station xsi:noNamespaceSchemaLocation=\"s.xsd\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>\r\n"},
+        {"<r xmlns:a=\"urn:a\" x=\"1\" xmlns:b=\"urn:b\" y='2'><c z=\"3\" xmlns=\"urn:c\"/></r>",
+         "<r xmlns:a=\"urn:a\" x=\"1\" xmlns:b=\"urn:b\" y=\"2\">\n"
+         "  <c z=\"3\" xmlns=\"urn:c\"/>\n</r>\r\n"},
+        // Markup-like text in comments, values and CDATA does not confuse the order.
+        {"<!-- <q xmlns:z=\"u\"/> --><r a=\"&lt;s xmlns:n='x'>\" xmlns:m=\"urn:m\">"
+         "<![CDATA[<t b='1'>]]></r>",
+         "<!-- <q xmlns:z=\"u\"/> -->\r\n<r a=\"&lt;s xmlns:n='x'&gt;\" "
+         "xmlns:m=\"urn:m\">\n  <![CDATA[<t b='1'>]]>\n</r>\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatXMLData(QString::fromUtf8(c.input)).toStdString(), c.output) << c.input;
+
+    // Saved as loaded, also through a document.
+    TXMLDocument document;
+    document.LoadFromXML(QString::fromUtf8(cases[0].input));
+    EXPECT_EQ(document.SaveToXML().toStdString(), cases[0].output);
+}

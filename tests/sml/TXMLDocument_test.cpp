@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -190,20 +191,34 @@ TEST(DocumentLoad, HostileDocumentsFailCleanly)
     EXPECT_EQ(doc.SaveToXML().indexOf("root:"), -1);
 }
 
-TEST(DocumentLoad, A50MegabyteDocumentLoads)
+TEST(DocumentLoad, DocumentsUpTo16MiBLoadAndLargerOnesAreRefusedUnread)
 {
     // Large comments keep the element count (and the test's time) moderate.
     const QByteArray item = "<item Frequency=\"1420405751.768\">hydrogen line</item>\n<!--" +
                             QByteArray(4000, '=') + "-->\n";
-    QByteArray big = "<r>";
-    big.reserve(51 * 1024 * 1024);
-    while (big.size() < 50 * 1024 * 1024)
-        big += item;
-    big += "<last/></r>";
+    const auto document = [&](qint64 size) {
+        QByteArray big = "<r>";
+        big.reserve(size + item.size() + 16);
+        while (big.size() < size)
+            big += item;
+        return big + "<last/></r>";
+    };
     TXMLDocument doc;
-    doc.LoadFromStream(big);
+    doc.LoadFromStream(document(15 * 1024 * 1024));
     EXPECT_EQ(doc.DocumentElement()->ChildNodes()->Last()->NodeName(), "last");
     EXPECT_EQ(doc.DocumentElement()->ChildNodes()->First()->Text(), "hydrogen line");
+
+    const QByteArray huge = document(17 * 1024 * 1024);
+    EXPECT_THAT(errorOf([&] { doc.LoadFromStream(huge); }),
+                testing::MatchesRegex("The document has [0-9]+ bytes, more than the 16 MiB a "
+                                      "station document may have"));
+    EXPECT_FALSE(doc.Active());
+    EXPECT_THAT(errorOf([&] { doc.LoadFromXML(QString::fromUtf8(huge)); }),
+                testing::HasSubstr("more than the 16 MiB"));
+    QTemporaryDir dir;
+    testsupport::writeFile(dir.filePath("huge.sml"), huge);
+    EXPECT_THAT(errorOf([&] { doc.LoadFromFile(dir.filePath("huge.sml")); }),
+                testing::HasSubstr("more than the 16 MiB"));
 }
 
 TEST(DocumentLoad, FileLoadNeedsAName)

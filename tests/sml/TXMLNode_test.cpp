@@ -293,3 +293,50 @@ TEST(Wrappers, NodesTakenBeforeALoadStaySafeToUse)
     EXPECT_EQ(d.xml(), "<s/>\r\n");
     EXPECT_EQ(old->ParentNode()->NodeName(), "r");
 }
+
+// Every operation of a wrapper whose node was taken out of the document: it acts on the
+// detached node or raises an error, and never reaches for a parent that is gone.
+TEST(Wrappers, DetachedNodesNeverCrash)
+{
+    Loaded d("<r a=\"1\" b=\"2\" xmlns:x=\"urn:x\" x:c=\"3\"><e f=\"4\">text<g/></e></r>");
+    const IXMLNode root = d.root();
+    const IXMLNode a = root->AttributeNodes()->Nodes("a");
+    const IXMLNode c = root->AttributeNodes()->Nodes("x:c");
+    const IXMLNode e = root->ChildNodes()->Nodes("e");
+    const IXMLNode text = e->ChildNodes()->Nodes(0);
+    root->SetAttribute("a", TXMLValue::Null());
+    root->AttributeNodes()->Delete("x:c");
+    root->ChildNodes()->Delete("e");
+    EXPECT_EQ(d.xml(), "<r b=\"2\" xmlns:x=\"urn:x\"/>\r\n");
+
+    for (const IXMLNode &node : {a, c, e, text}) {
+        SCOPED_TRACE(node->NodeName().toStdString());
+        const auto tryIt = [](const std::function<void()> &operation) {
+            try {
+                operation();
+            } catch (const std::exception &) {
+                // Refusing is fine; crashing is not.
+            }
+        };
+        tryIt([&] { node->SetText("new"); });
+        tryIt([&] { node->SetNodeValue(TXMLValue(7)); });
+        tryIt([&] { (void)node->Text(); });
+        tryIt([&] { (void)node->NodeValue(); });
+        tryIt([&] { (void)node->XML(); });
+        tryIt([&] { (void)node->ParentNode(); });
+        tryIt([&] { (void)node->NodeName(); });
+        tryIt([&] { (void)node->NamespaceURI(); });
+        tryIt([&] { (void)node->HasChildNodes(); });
+        tryIt([&] { (void)node->ChildNodes()->Count(); });
+        tryIt([&] { (void)node->AttributeNodes()->Count(); });
+        tryIt([&] { node->SetAttribute("h", TXMLValue(5)); });
+        tryIt([&] { node->SetAttribute("f", TXMLValue::Null()); });
+        tryIt([&] { node->AttributeNodes()->Delete(0); });
+        tryIt([&] { (void)node->GetAttribute("x:c"); });
+        tryIt([&] { node->AddChild("k"); });
+        tryIt([&] { node->ChildNodes()->Delete(0); });
+    }
+    // What was written went to the detached nodes: the document did not change.
+    EXPECT_EQ(a->Text(), "7");
+    EXPECT_EQ(d.xml(), "<r b=\"2\" xmlns:x=\"urn:x\"/>\r\n");
+}
