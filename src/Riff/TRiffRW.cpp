@@ -821,6 +821,15 @@ bool TRiffRW::SaveInPlace()
         std::vector<std::pair<qint64, QByteArray>> undo;
         if (plan.Reuse > 0)
             undo.emplace_back(from, HeaderBytes(JunkId, plan.Reuse - ChunkHeaderSize));
+        // The chunk before the region may end the file without its pad byte while stray
+        // bytes follow it: that byte becomes its pad, so it must be zero.
+        const bool padBefore = std::any_of(FChunks.begin(), FChunks.end(), [&](const auto &c) {
+            return c->Offset >= 0 && (c->Size & 1) &&
+                   c->Offset + ChunkHeaderSize + c->Size + 1 == from && from <= length;
+        });
+        char pad = 0;
+        if (padBefore && source.File.Handle().ReadAt(from - 1, &pad, 1) == 1 && pad != 0)
+            writer.Put(from - 1, QByteArray(1, '\0'), "Can't write chunk data");
         try {
             if (plan.Region > plan.Reuse) {
                 writer.Cut(grownTo);
