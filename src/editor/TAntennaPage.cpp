@@ -21,12 +21,6 @@
 namespace
 {
 
-const QString kAzEl = QStringLiteral("AzEl");
-const QString kDriftScan = QStringLiteral("DriftScan");
-const QString kBirdBath = QStringLiteral("BirdBath");
-const QString kCircular = QStringLiteral("Circular");
-const QString kOther = QStringLiteral("Other");
-
 // Cream, the editing colour of the band-pass filter edges.
 const QColor kCream(0xFF, 0xFB, 0xF0);
 
@@ -56,13 +50,6 @@ QFrame *MakeLossPanel(const QString &caption, const QString &checkHint, const QS
     return panel;
 }
 
-// The insertion loss of L1, L2 or L3 as the general float text of the field's single view.
-void WriteLoss(const IXMLNode &lossElement, const TNumericSpin &loss)
-{
-    lossElement->SetAttribute(QStringLiteral("InsertionLoss"),
-                              FloatToXMLText(loss.ValueAsSingle()));
-}
-
 } // namespace
 
 TAntennaPage::TAntennaPage(QWidget *parent) : QWidget(parent)
@@ -89,6 +76,7 @@ TAntennaPage::TAntennaPage(QWidget *parent) : QWidget(parent)
     page->addLayout(columns);
     page->addWidget(BuildChain());
     page->addStretch();
+    FFields = Fields();
 }
 
 QWidget *TAntennaPage::BuildAntenna()
@@ -512,105 +500,132 @@ void TAntennaPage::rgKindClick()
         OnCollectRequested();
 }
 
-void TAntennaPage::AntennaSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
+TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> TAntennaPage::Fields()
 {
-    edAntennaManufacture->setText(TestedText(antenna, QStringLiteral("Manufacture")));
-    edAntennaModel->setText(TestedText(antenna, QStringLiteral("Model")));
-    edAntennaNote->setText(TestedText(antenna, QStringLiteral("Note")));
-
-    const auto pointing = antenna->Get_PointingCoordinates();
-    neAz->SetValueAsSingle(pointing->Get_Az());
-    neEl->SetValueAsSingle(pointing->Get_El());
-    ledSkyMapLocked->SetLit(pointing->HasAttribute(QStringLiteral("SkyMapLock")) &&
-                            pointing->Get_SkyMapLock());
-    neDEC->SetValueAsSingle(pointing->HasAttribute(QStringLiteral("DEC")) ? pointing->Get_DEC()
-                                                                          : 0.0f);
-    neRa->SetValueAsSingle(pointing->HasAttribute(QStringLiteral("Ra")) ? pointing->Get_Ra()
-                                                                        : 0.0f);
-
-    const auto mount = antenna->Get_Mount();
-    edMountManufacture->setText(TestedText(mount, QStringLiteral("Manufacture")));
-    edMountModel->setText(TestedText(mount, QStringLiteral("Model")));
-    ShowMountKind(mount);
-
-    const auto shape = antenna->Get_Shape();
-    edShapeNote->setText(TestedText(shape, QStringLiteral("Note")));
-    ShowShapeKind(shape);
-
-    const auto horn = antenna->Get_Horn();
-    edHornShape->setText(TestedText(horn, QStringLiteral("Shape")));
-    edHornFeed->setText(TestedText(horn, QStringLiteral("Feed")));
-    neHornDiameter->SetValue(horn->HasAttribute(QStringLiteral("Diameter")) ? horn->Get_Diameter()
-                                                                            : 0.0f);
-    edHornNote->setText(TestedText(horn, QStringLiteral("Note")));
-
-    const bool hasLNA = HasChild(antenna, QStringLiteral("LNA"));
-    if (hasLNA) {
-        const auto lna = antenna->Get_LNA();
-        edLNAManufacture->setText(lna->Get_Manufacture());
-        edLNAModel->setText(lna->Get_Model());
-        nsLNAGain->SetValue(lna->Get_Gain());
-        nsLNANF->SetValue(lna->Get_NoiseFigure());
-        edAntennaLNANote->setText(lna->Get_Note());
-    }
-    cbLNAInSystem->setChecked(hasLNA);
-
-    const bool hasL1 = HasChild(antenna, QStringLiteral("L1"));
-    if (hasL1)
-        nsL1->SetValue(antenna->Get_L1()->Get_InsertionLoss());
-    ckL1->setChecked(hasL1);
-
-    const bool hasBPF = HasChild(antenna, QStringLiteral("BPF"));
-    if (hasBPF) {
-        const auto bpf = antenna->Get_BPF();
+    using namespace binding;
+    using TAntenna = TXMLKOVA_Station_EquipmentSetup_Antenna;
+    using TPointing = TXMLKOVA_Station_EquipmentSetup_Antenna_PointingCoordinates;
+    using TMountNode = TXMLKOVA_Station_EquipmentSetup_Antenna_Mount;
+    using TShape = TXMLKOVA_Station_EquipmentSetup_Antenna_Shape;
+    using THorn = TXMLKOVA_Station_EquipmentSetup_Antenna_Horn;
+    using TLNA = TXMLKOVA_Station_EquipmentSetup_Antenna_LNA;
+    using TL1 = TXMLKOVA_Station_EquipmentSetup_Antenna_L1;
+    using TL2 = TXMLKOVA_Station_EquipmentSetup_Antenna_L2;
+    using TL3 = TXMLKOVA_Station_EquipmentSetup_Antenna_L3;
+    using TBPF = TXMLKOVA_Station_EquipmentSetup_Antenna_BPF;
+    using TRFAmp = TXMLKOVA_Station_EquipmentSetup_Antenna_RFAmp;
+    const TShow limited = TShow::Limited;
+    const TShow exact = TShow::Exact;
+    return {
+        // Empty antenna texts and an empty shape note leave the document's value.
+        Text(edAntennaManufacture, &TAntenna::Get_Manufacture, &TAntenna::Set_Manufacture,
+             Tested(&TAntenna::Has_Manufacture), TCollect::KeepEmpty),
+        Text(edAntennaModel, &TAntenna::Get_Model, &TAntenna::Set_Model,
+             Tested(&TAntenna::Has_Model), TCollect::KeepEmpty),
+        Text(edAntennaNote, &TAntenna::Get_Note, &TAntenna::Set_Note, Tested(&TAntenna::Has_Note),
+             TCollect::KeepEmpty),
+        Child(&TAntenna::Get_PointingCoordinates,
+              TFields<TPointing>{
+                  Light(ledSkyMapLocked, &TPointing::Get_SkyMapLock, &TPointing::Set_SkyMapLock,
+                        Tested(&TPointing::Has_SkyMapLock, false)),
+                  Single(neAz, exact, &TPointing::Get_Az, &TPointing::Set_Az),
+                  Single(neEl, exact, &TPointing::Get_El, &TPointing::Set_El),
+                  Single(neDEC, exact, &TPointing::Get_DEC, &TPointing::Set_DEC,
+                         Tested(&TPointing::Has_DEC, 0.0f)),
+                  Single(neRa, exact, &TPointing::Get_Ra, &TPointing::Set_Ra,
+                         Tested(&TPointing::Has_Ra, 0.0f)),
+              }),
+        Child(&TAntenna::Get_Mount,
+              TFields<TMountNode>{
+                  {[this](TMountNode &mount) { ShowMountKind(mount); },
+                   [this](TMountNode &mount) { CollectMountKind(mount); }},
+                  Text(edMountManufacture, &TMountNode::Get_Manufacture,
+                       &TMountNode::Set_Manufacture, Tested(&TMountNode::Has_Manufacture)),
+                  Text(edMountModel, &TMountNode::Get_Model, &TMountNode::Set_Model,
+                       Tested(&TMountNode::Has_Model)),
+              }),
+        Child(&TAntenna::Get_Shape,
+              TFields<TShape>{
+                  {[this](TShape &shape) { ShowShapeKind(shape); },
+                   [this](TShape &shape) { CollectShapeKind(shape); }},
+                  Text(edShapeNote, &TShape::Get_Note, &TShape::Set_Note, Tested(&TShape::Has_Note),
+                       TCollect::KeepEmpty),
+              }),
+        Child(
+            &TAntenna::Get_Horn,
+            TFields<THorn>{
+                Text(edHornShape, &THorn::Get_Shape, &THorn::Set_Shape, Tested(&THorn::Has_Shape)),
+                Text(edHornFeed, &THorn::Get_Feed, &THorn::Set_Feed, Tested(&THorn::Has_Feed)),
+                Single(neHornDiameter, limited, &THorn::Get_Diameter, &THorn::Set_Diameter,
+                       Tested(&THorn::Has_Diameter, 0.0f)),
+                Text(edHornNote, &THorn::Get_Note, &THorn::Set_Note, Tested(&THorn::Has_Note)),
+            }),
+        // The optional chain parts exist exactly when their box is ticked.
+        Optional(cbLNAInSystem, &TAntenna::Has_LNA, &TAntenna::Get_LNA, &TAntenna::Remove_LNA,
+                 TFields<TLNA>{
+                     Text(edLNAManufacture, &TLNA::Get_Manufacture, &TLNA::Set_Manufacture),
+                     Text(edLNAModel, &TLNA::Get_Model, &TLNA::Set_Model),
+                     Single(nsLNAGain, limited, &TLNA::Get_Gain, &TLNA::Set_Gain),
+                     Single(nsLNANF, limited, &TLNA::Get_NoiseFigure, &TLNA::Set_NoiseFigure),
+                     Text(edAntennaLNANote, &TLNA::Get_Note, &TLNA::Set_Note),
+                 }),
+        Optional(
+            ckL1, &TAntenna::Has_L1, &TAntenna::Get_L1, &TAntenna::Remove_L1,
+            TFields<TL1>{Single(nsL1, limited, &TL1::Get_InsertionLoss, &TL1::Set_InsertionLoss)}),
         // The edges go through exact 64-bit integers: microwave filters lie above 2^31 Hz.
-        neHiCutoff->SetValueAsInt64(bpf->Get_HiCutOff());
-        neLoCutoff->SetValueAsInt64(bpf->Get_LoCutOff());
-        nsBPFLoss->SetValue(bpf->Get_InsertionLoss());
-        edBPFNote->setText(bpf->Get_Note());
-    }
-    ckBPFInSys->setChecked(hasBPF);
-
-    const bool hasL2 = HasChild(antenna, QStringLiteral("L2"));
-    if (hasL2)
-        nsL2->SetValue(antenna->Get_L2()->Get_InsertionLoss());
-    ckL2->setChecked(hasL2);
-
-    const bool hasRFAmp = HasChild(antenna, QStringLiteral("RFAmp"));
-    if (hasRFAmp) {
-        const auto amp = antenna->Get_RFAmp();
-        nsRFAmpGain->SetValue(amp->Get_Gain());
-        edRFAmpManufacture->setText(amp->Get_Manufacture());
-        edRFAmpModel->setText(amp->Get_Model());
-        edRFAmpNote->setText(amp->Get_Note());
-    }
-    ckRFAmp->setChecked(hasRFAmp);
-
-    const bool hasL3 = HasChild(antenna, QStringLiteral("L3"));
-    if (hasL3)
-        nsL3->SetValue(antenna->Get_L3()->Get_InsertionLoss());
-    ckL3->setChecked(hasL3);
+        Optional(ckBPFInSys, &TAntenna::Has_BPF, &TAntenna::Get_BPF, &TAntenna::Remove_BPF,
+                 TFields<TBPF>{
+                     Int64(neHiCutoff, &TBPF::Get_HiCutOff, &TBPF::Set_HiCutOff),
+                     Int64(neLoCutoff, &TBPF::Get_LoCutOff, &TBPF::Set_LoCutOff),
+                     Single(nsBPFLoss, limited, &TBPF::Get_InsertionLoss, &TBPF::Set_InsertionLoss),
+                     Text(edBPFNote, &TBPF::Get_Note, &TBPF::Set_Note),
+                 }),
+        Optional(
+            ckL2, &TAntenna::Has_L2, &TAntenna::Get_L2, &TAntenna::Remove_L2,
+            TFields<TL2>{Single(nsL2, limited, &TL2::Get_InsertionLoss, &TL2::Set_InsertionLoss)}),
+        Optional(ckRFAmp, &TAntenna::Has_RFAmp, &TAntenna::Get_RFAmp, &TAntenna::Remove_RFAmp,
+                 TFields<TRFAmp>{
+                     Text(edRFAmpManufacture, &TRFAmp::Get_Manufacture, &TRFAmp::Set_Manufacture),
+                     Text(edRFAmpModel, &TRFAmp::Get_Model, &TRFAmp::Set_Model),
+                     Text(edRFAmpNote, &TRFAmp::Get_Note, &TRFAmp::Set_Note),
+                     Single(nsRFAmpGain, limited, &TRFAmp::Get_Gain, &TRFAmp::Set_Gain),
+                 }),
+        Optional(
+            ckL3, &TAntenna::Has_L3, &TAntenna::Get_L3, &TAntenna::Remove_L3,
+            TFields<TL3>{Single(nsL3, limited, &TL3::Get_InsertionLoss, &TL3::Set_InsertionLoss)}),
+    };
 }
 
-void TAntennaPage::ShowMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
+void TAntennaPage::AntennaSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
 {
-    const QString kind = FirstChildName(mount);
-    if (kind == kAzEl) {
-        const auto limits = mount->Get_AzEl();
+    ShowFields(FFields, *antenna);
+}
+
+void TAntennaPage::AntennaControlsToSML(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
+{
+    CollectFields(FFields, *antenna);
+}
+
+void TAntennaPage::ShowMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
+{
+    using TMountNode = TXMLKOVA_Station_EquipmentSetup_Antenna_Mount;
+    const QString kind = FirstChildName(mount.shared_from_this());
+    if (kind == TMountNode::Name_AzEl()) {
+        const auto limits = mount.Get_AzEl();
         rgMountType->SetItemIndex(mtAzEl);
         nsAzMax->SetValue(limits->Get_MaximumAzimuth());
         nsAzMin->SetValue(limits->Get_MinimumAzimuth());
         nsElMax->SetValue(limits->Get_MaximumElevation());
         nsElMin->SetValue(limits->Get_MinimumElevation());
-    } else if (kind == kDriftScan) {
+    } else if (kind == TMountNode::Name_DriftScan()) {
         // A drift-scan antenna points one way: both limits show that pointing.
-        const auto pointing = mount->Get_DriftScan();
+        const auto pointing = mount.Get_DriftScan();
         rgMountType->SetItemIndex(mtDrift);
         nsAzMax->SetValue(pointing->Get_Azimuth());
         nsAzMin->SetValue(nsAzMax->ValueAsSingle());
         nsElMax->SetValue(pointing->Get_Elevation());
         nsElMin->SetValue(nsElMax->ValueAsSingle());
-    } else if (kind == kBirdBath) {
+    } else if (kind == TMountNode::Name_BirdBath()) {
         rgMountType->SetItemIndex(mtBirdBath);
         nsAzMax->SetValue(0);
         nsAzMin->SetValue(0);
@@ -619,140 +634,63 @@ void TAntennaPage::ShowMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_M
     }
 }
 
-void TAntennaPage::ShowShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
+void TAntennaPage::ShowShapeKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
 {
+    using TShape = TXMLKOVA_Station_EquipmentSetup_Antenna_Shape;
     for (QWidget *w : std::initializer_list<QWidget *>{nsReflectorDiameter, nsFocalLength,
                                                        nsReflectorDepth, nsShapeGain, nsHPBW,
                                                        lblDia, lblFl, lblRD, lblShapeGain, lblHPBW})
         w->setVisible(false);
-    const QString kind = FirstChildName(shape);
-    if (kind == kCircular) {
+    const QString kind = FirstChildName(shape.shared_from_this());
+    if (kind == TShape::Name_Circular()) {
         rgKind->SetItemIndex(0);
         ShowKindFields(true);
-        const auto circular = shape->Get_Circular();
+        const auto circular = shape.Get_Circular();
         nsReflectorDiameter->SetValue(circular->Get_ReflectorDiameter());
         nsFocalLength->SetValue(circular->Get_FocalLength());
         nsReflectorDepth->SetValue(circular->Get_ReflectorDepth());
-    } else if (kind == kOther) {
+    } else if (kind == TShape::Name_Other()) {
         rgKind->SetItemIndex(1);
         ShowKindFields(false);
-        const auto other = shape->Get_Other();
+        const auto other = shape.Get_Other();
         nsShapeGain->SetValueAsSingle(other->Get_ShapeGain());
         nsHPBW->SetValueAsSingle(other->Get_HPBW());
     }
 }
 
-void TAntennaPage::AntennaControlsToSML(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna)
+void TAntennaPage::CollectMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
 {
-    if (!edAntennaManufacture->text().isEmpty())
-        antenna->Set_Manufacture(edAntennaManufacture->text());
-    if (!edAntennaModel->text().isEmpty())
-        antenna->Set_Model(edAntennaModel->text());
-    if (!edAntennaNote->text().isEmpty())
-        antenna->Set_Note(edAntennaNote->text());
-
-    const auto pointing = antenna->Get_PointingCoordinates();
-    pointing->Set_SkyMapLock(ledSkyMapLocked->Lit());
-    pointing->Set_Az(neAz->ValueAsSingle());
-    pointing->Set_El(neEl->ValueAsSingle());
-    pointing->Set_DEC(neDEC->ValueAsSingle());
-    pointing->Set_Ra(neRa->ValueAsSingle());
-
-    const auto mount = antenna->Get_Mount();
-    CollectMountKind(mount);
-    mount->Set_Manufacture(edMountManufacture->text());
-    mount->Set_Model(edMountModel->text());
-
-    const auto shape = antenna->Get_Shape();
-    CollectShapeKind(shape);
-    if (!edShapeNote->text().isEmpty())
-        shape->Set_Note(edShapeNote->text());
-
-    const auto horn = antenna->Get_Horn();
-    horn->Set_Shape(edHornShape->text());
-    horn->Set_Feed(edHornFeed->text());
-    horn->Set_Diameter(neHornDiameter->ValueAsSingle());
-    horn->Set_Note(edHornNote->text());
-
-    if (cbLNAInSystem->isChecked()) {
-        const auto lna = antenna->Get_LNA();
-        lna->Set_Manufacture(edLNAManufacture->text());
-        lna->Set_Model(edLNAModel->text());
-        lna->Set_Gain(nsLNAGain->ValueAsSingle());
-        lna->Set_NoiseFigure(nsLNANF->ValueAsSingle());
-        lna->Set_Note(edAntennaLNANote->text());
-    } else {
-        antenna->ChildNodes()->Delete(QStringLiteral("LNA"));
-    }
-
-    if (ckL1->isChecked())
-        WriteLoss(antenna->Get_L1(), *nsL1);
-    else
-        antenna->ChildNodes()->Delete(QStringLiteral("L1"));
-
-    if (ckBPFInSys->isChecked()) {
-        const auto bpf = antenna->Get_BPF();
-        bpf->Set_HiCutOff(neHiCutoff->ValueAsInt64());
-        bpf->Set_LoCutOff(neLoCutoff->ValueAsInt64());
-        bpf->Set_InsertionLoss(nsBPFLoss->ValueAsSingle());
-        bpf->Set_Note(edBPFNote->text());
-    } else {
-        antenna->ChildNodes()->Delete(QStringLiteral("BPF"));
-    }
-
-    if (ckL2->isChecked())
-        WriteLoss(antenna->Get_L2(), *nsL2);
-    else
-        antenna->ChildNodes()->Delete(QStringLiteral("L2"));
-
-    if (ckRFAmp->isChecked()) {
-        const auto amp = antenna->Get_RFAmp();
-        amp->Set_Manufacture(edRFAmpManufacture->text());
-        amp->Set_Model(edRFAmpModel->text());
-        amp->Set_Note(edRFAmpNote->text());
-        amp->Set_Gain(nsRFAmpGain->ValueAsSingle());
-    } else {
-        antenna->ChildNodes()->Delete(QStringLiteral("RFAmp"));
-    }
-
-    if (ckL3->isChecked())
-        WriteLoss(antenna->Get_L3(), *nsL3);
-    else
-        antenna->ChildNodes()->Delete(QStringLiteral("L3"));
-}
-
-void TAntennaPage::CollectMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount)
-{
-    const IXMLNodeList children = mount->ChildNodes();
+    using TMountNode = TXMLKOVA_Station_EquipmentSetup_Antenna_Mount;
     // The Bird Bath element's text is the operator's note: it stays while the kind does.
     QString birdBathNote;
     if (rgMountType->ItemIndex() == mtBirdBath) {
-        const IXMLNode old = children->FindNode(kBirdBath);
+        const IXMLNode old = mount.ChildNodes()->FindNode(TMountNode::Name_BirdBath());
         if (old && old->IsTextElement())
             birdBathNote = old->Text();
     }
-    for (const QString &kind : {kDriftScan, kBirdBath, kAzEl})
-        children->Delete(kind);
+    mount.Remove_DriftScan();
+    mount.Remove_BirdBath();
+    mount.Remove_AzEl();
 
     switch (rgMountType->ItemIndex()) {
     case mtDrift: {
-        const IXMLNode drift = mount->AddChild(kDriftScan, -1);
-        drift->SetAttribute(QStringLiteral("Azimuth"), nsAzMax->ValueAsSingle());
-        drift->SetAttribute(QStringLiteral("Elevation"), nsElMax->ValueAsSingle());
+        const auto drift = mount.Get_DriftScan();
+        drift->Set_Azimuth(nsAzMax->ValueAsSingle());
+        drift->Set_Elevation(nsElMax->ValueAsSingle());
         break;
     }
     case mtBirdBath: {
-        const IXMLNode birdBath = mount->AddChild(kBirdBath, -1);
+        const IXMLNode birdBath = mount.AddChild(TMountNode::Name_BirdBath(), -1);
         if (!birdBathNote.isEmpty())
             birdBath->SetText(birdBathNote);
         break;
     }
     case mtAzEl: {
-        const IXMLNode limits = mount->AddChild(kAzEl, -1);
-        limits->SetAttribute(QStringLiteral("MaximumAzimuth"), nsAzMax->ValueAsSingle());
-        limits->SetAttribute(QStringLiteral("MinimumAzimuth"), nsAzMin->ValueAsSingle());
-        limits->SetAttribute(QStringLiteral("MaximumElevation"), nsElMax->ValueAsSingle());
-        limits->SetAttribute(QStringLiteral("MinimumElevation"), nsElMin->ValueAsSingle());
+        const auto limits = mount.Get_AzEl();
+        limits->Set_MaximumAzimuth(nsAzMax->ValueAsSingle());
+        limits->Set_MinimumAzimuth(nsAzMin->ValueAsSingle());
+        limits->Set_MaximumElevation(nsElMax->ValueAsSingle());
+        limits->Set_MinimumElevation(nsElMin->ValueAsSingle());
         break;
     }
     default:
@@ -760,20 +698,17 @@ void TAntennaPage::CollectMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenn
     }
 }
 
-void TAntennaPage::CollectShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
+void TAntennaPage::CollectShapeKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape)
 {
-    const IXMLNodeList children = shape->ChildNodes();
-    children->Delete(kCircular);
-    children->Delete(kOther);
+    shape.Remove_Circular();
+    shape.Remove_Other();
     if (rgKind->ItemIndex() == 0) {
-        const IXMLNode circular = shape->AddChild(kCircular, -1);
-        circular->SetAttribute(QStringLiteral("ReflectorDiameter"),
-                               nsReflectorDiameter->ValueAsSingle());
-        circular->SetAttribute(QStringLiteral("FocalLength"), nsFocalLength->ValueAsSingle());
-        circular->SetAttribute(QStringLiteral("ReflectorDepth"), nsReflectorDepth->ValueAsSingle());
+        const auto circular = shape.Get_Circular();
+        circular->Set_ReflectorDiameter(nsReflectorDiameter->ValueAsSingle());
+        circular->Set_FocalLength(nsFocalLength->ValueAsSingle());
+        circular->Set_ReflectorDepth(nsReflectorDepth->ValueAsSingle());
     } else {
-        shape->AddChild(kOther, -1);
-        const auto other = shape->Get_Other();
+        const auto other = shape.Get_Other();
         other->Set_ShapeGain(nsShapeGain->ValueAsSingle());
         other->Set_HPBW(nsHPBW->ValueAsSingle());
     }

@@ -1,6 +1,7 @@
 // The Antenna page: the editor of the antenna chain of the equipment setup.
 #pragma once
 
+#include "editor/PageBinding.h"
 #include "sml/KOVA_SML.h"
 
 #include <QWidget>
@@ -203,8 +204,12 @@ private:
     QWidget *BuildRFAmp();
     // Shows the fields of the circular kind (index 0) or of the other kind.
     void ShowKindFields(bool circular);
-    void ShowMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount);
-    void ShowShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape);
-    void CollectMountKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount);
-    void CollectShapeKind(const IXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape);
+    void ShowMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount);
+    void ShowShapeKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape);
+    void CollectMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Mount &mount);
+    void CollectShapeKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Shape &shape);
+    // The page's fields, one row each (built once the controls exist).
+    TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> Fields();
+
+    TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> FFields;
 };

@@ -19,10 +19,6 @@
 namespace
 {
 
-const QString kWeightingWindow = QStringLiteral("WeightingWindow");
-const QString kDSP = QStringLiteral("DSP");
-const QString kDigitalFilter = QStringLiteral("DigitalFilter");
-const QString kAnalogFilter = QStringLiteral("AnalogFilter");
 const QString kIIR = QStringLiteral("IIR");
 const QString kFIR = QStringLiteral("FIR");
 const QString kOneBlank = QStringLiteral(" ");
@@ -77,6 +73,7 @@ TReceiverPage::TReceiverPage(QWidget *parent) : QWidget(parent)
     page->addLayout(columns);
     page->addLayout(options);
     page->addStretch();
+    FFields = Fields();
 }
 
 QWidget *TReceiverPage::BuildReceiver()
@@ -359,190 +356,157 @@ void TReceiverPage::neFrequencyValueChanged()
         OnCollectRequested();
 }
 
+TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> TReceiverPage::Fields()
+{
+    using namespace binding;
+    using TReceiver = TXMLKOVA_Station_EquipmentSetup_Receiver;
+    using TTuning = TXMLKOVA_Station_EquipmentSetup_Receiver_Tuning;
+    using TAnalyzer = TXMLKOVA_Station_EquipmentSetup_Receiver_SpectrumAnalyzer;
+    using TConverter = TXMLKOVA_Station_EquipmentSetup_Receiver_A_To_D;
+    using TWindow = TXMLKOVA_Station_EquipmentSetup_Receiver_WeightingWindow;
+    using TDSP = TXMLKOVA_Station_EquipmentSetup_Receiver_DSP;
+    using TFilter = TXMLKOVA_Station_EquipmentSetup_Receiver_DigitalFilter;
+    using TTimeKeeping = TXMLKOVA_Station_EquipmentSetup_Receiver_TimeKeeping;
+    using TAnalog = TXMLKOVA_Station_EquipmentSetup_Receiver_AnalogFilter;
+    const TShow limited = TShow::Limited;
+    const TShow exact = TShow::Exact;
+    // Mono shows and keeps no right channel.
+    const TField<TConverter> channels = {
+        [this](TConverter &converter) {
+            const bool stereo = converter.Get_Stereo();
+            rgChannels->SetItemIndex(stereo ? chStereo : chMono);
+            edA_To_DContentLeft->setText(converter.Get_ContentLeft());
+            if (stereo)
+                edA_To_DContentRight->setText(converter.Get_ContentRight());
+            else
+                edA_To_DContentRight->clear();
+        },
+        [this](TConverter &converter) {
+            const bool mono = rgChannels->ItemIndex() == chMono;
+            converter.Set_Stereo(!mono);
+            converter.Set_ContentLeft(edA_To_DContentLeft->text());
+            converter.Set_ContentRight(mono ? QString() : edA_To_DContentRight->text());
+        }};
+    const TField<TFilter> filterType = {[this](TFilter &filter) {
+                                            const QString type = filter.Get_FilterType();
+                                            if (type == kIIR)
+                                                rgDSPFilterType->SetItemIndex(0);
+                                            else if (type == kFIR)
+                                                rgDSPFilterType->SetItemIndex(1);
+                                        },
+                                        [this](TFilter &filter) {
+                                            if (rgDSPFilterType->ItemIndex() == 0)
+                                                filter.Set_FilterType(kIIR);
+                                            else if (rgDSPFilterType->ItemIndex() == 1)
+                                                filter.Set_FilterType(kFIR);
+                                        }};
+    return {
+        Text(edReceiverManufacture, &TReceiver::Get_Manufacture, &TReceiver::Set_Manufacture),
+        Text(edReceiverModel, &TReceiver::Get_Model, &TReceiver::Set_Model,
+             Tested(&TReceiver::Has_Model)),
+        Text(edReceiverMode, &TReceiver::Get_Mode, &TReceiver::Set_Mode,
+             Tested(&TReceiver::Has_Mode)),
+        // An integer: through the integer view, as a single would round bandwidths above 2^24.
+        Integer(neReceiverBandwidth, exact, &TReceiver::Get_Bandwidth, &TReceiver::Set_Bandwidth,
+                Tested(&TReceiver::Has_Bandwidth, 0)),
+        Text(edReceiverNote, &TReceiver::Get_Note, &TReceiver::Set_Note,
+             Tested(&TReceiver::Has_Note)),
+        // Exact 64-bit integers: hit and tuning frequencies lie above 2^31 Hz on microwave bands.
+        Child(
+            &TReceiver::Get_Tuning,
+            TFields<TTuning>{
+                Int64(neFrequency, &TTuning::Get_Frequency, &TTuning::Set_Frequency),
+                Int64(neCenterFrequency, &TTuning::Get_CenterFrequency,
+                      &TTuning::Set_CenterFrequency),
+                Single(neChirp, limited, &TTuning::Get_Chirp, &TTuning::Set_Chirp),
+                Integer(neBin, exact, &TTuning::Get_Bin, &TTuning::Set_Bin),
+                Single(neAmplitude, limited, &TTuning::Get_Amplitude, &TTuning::Set_Amplitude),
+                Single(neAmbiant, limited, &TTuning::Get_Ambiant, &TTuning::Set_Ambiant,
+                       Tested(&TTuning::Has_Ambiant, 0.0f)),
+                Text(edETNote, &TTuning::Get_Note, &TTuning::Set_Note, Tested(&TTuning::Has_Note)),
+            }),
+        Child(
+            &TReceiver::Get_SpectrumAnalyzer,
+            TFields<TAnalyzer>{
+                Text(edVerticalRange, &TAnalyzer::Get_VerticalRange, &TAnalyzer::Set_VerticalRange),
+                Text(edSpectrumSize, &TAnalyzer::Get_SpectrumSize, &TAnalyzer::Set_SpectrumSize),
+                Integer(neIntegeration, exact, &TAnalyzer::Get_Integration,
+                        &TAnalyzer::Set_Integration),
+                Single(neThreshold, exact, &TAnalyzer::Get_Threshold, &TAnalyzer::Set_Threshold),
+                Integer(neSegmentSize, exact, &TAnalyzer::Get_SegmentSize,
+                        &TAnalyzer::Set_SegmentSize),
+                Integer(neLinesPerFrame, exact, &TAnalyzer::Get_LinesPerFrame,
+                        &TAnalyzer::Set_LinesPerFrame),
+            }),
+        Child(&TReceiver::Get_A_To_D,
+              TFields<TConverter>{
+                  Text(edA_To_DManfacture, &TConverter::Get_Manufacture,
+                       &TConverter::Set_Manufacture, Tested(&TConverter::Has_Manufacture)),
+                  Text(edA_To_DModel, &TConverter::Get_Model, &TConverter::Set_Model,
+                       Tested(&TConverter::Has_Model)),
+                  Integer(nsA_To_DSamplingRate, limited, &TConverter::Get_SamplingRate,
+                          &TConverter::Set_SamplingRate),
+                  Integer(nsA_To_DEncodingBits, limited, &TConverter::Get_EncodingBits,
+                          &TConverter::Set_EncodingBits),
+                  channels,
+                  Single(nsCalibrationGain, limited, &TConverter::Get_CalibrationGain,
+                         &TConverter::Set_CalibrationGain,
+                         Tested(&TConverter::Has_CalibrationGain, 1.0f)),
+                  Single(nsCalibrationOffset, limited, &TConverter::Get_CalibrationOffset,
+                         &TConverter::Set_CalibrationOffset,
+                         Tested(&TConverter::Has_CalibrationOffset, 0.0f)),
+                  Text(edA_To_DNote, &TConverter::Get_Note, &TConverter::Set_Note,
+                       Tested(&TConverter::Has_Note)),
+              }),
+        // The optional parts exist exactly when their box is ticked.
+        Optional(ckWeightingWindow, &TReceiver::Has_WeightingWindow,
+                 &TReceiver::Get_WeightingWindow, &TReceiver::Remove_WeightingWindow,
+                 TFields<TWindow>{
+                     Text(edWeightingWindowType, &TWindow::Get_WinType, &TWindow::Set_WinType),
+                     Text(edWeightingWindowNote, &TWindow::Get_Note, &TWindow::Set_Note,
+                          Tested(&TWindow::Has_Note)),
+                 }),
+        Optional(ckDSP, &TReceiver::Has_DSP, &TReceiver::Get_DSP, &TReceiver::Remove_DSP,
+                 TFields<TDSP>{
+                     Text(edDSPManfacture, &TDSP::Get_Manufacture, &TDSP::Set_Manufacture,
+                          Tested(&TDSP::Has_Manufacture)),
+                     Text(edDSPModel, &TDSP::Get_Model, &TDSP::Set_Model, Tested(&TDSP::Has_Model)),
+                     Text(edDSPAlgorithm, &TDSP::Get_Algorithm, &TDSP::Set_Algorithm,
+                          Tested(&TDSP::Has_Algorithm)),
+                     Text(edDSPNote, &TDSP::Get_Note, &TDSP::Set_Note, Tested(&TDSP::Has_Note)),
+                 }),
+        Optional(ckDigitalFilter, &TReceiver::Has_DigitalFilter, &TReceiver::Get_DigitalFilter,
+                 &TReceiver::Remove_DigitalFilter,
+                 TFields<TFilter>{
+                     filterType,
+                     Int64(neDSPFilterLowerSkirt, &TFilter::Get_LowerSkirtFreq,
+                           &TFilter::Set_LowerSkirtFreq),
+                     Int64(neDSPFilterUpperSkirt, &TFilter::Get_UpperSkirtFreq,
+                           &TFilter::Set_UpperSkirtFreq),
+                     Text(edDSPFilterNote, &TFilter::Get_Note, &TFilter::Set_Note,
+                          Tested(&TFilter::Has_Note)),
+                 }),
+        Child(&TReceiver::Get_TimeKeeping,
+              TFields<TTimeKeeping>{Text(edTimeKeepingDescription, &TTimeKeeping::Get_Description,
+                                         &TTimeKeeping::Set_Description)}),
+        // An empty description shows empty: the field must not carry the previous
+        // document's filter into this one at the next save.
+        Optional(ckAnalogFilter, &TReceiver::Has_AnalogFilter, &TReceiver::Get_AnalogFilter,
+                 &TReceiver::Remove_AnalogFilter,
+                 TFields<TAnalog>{
+                     Text(edAnalogFilter, &TAnalog::Get_Description, &TAnalog::Set_Description)}),
+    };
+}
+
 void TReceiverPage::ReceiverSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver)
 {
     const TFlagGuard showing(FShowing);
-
-    edReceiverManufacture->setText(receiver->Get_Manufacture());
-    edReceiverModel->setText(TestedText(receiver, QStringLiteral("Model")));
-    edReceiverMode->setText(TestedText(receiver, QStringLiteral("Mode")));
-    // An integer: through the integer view, as a single would round bandwidths above 2^24.
-    neReceiverBandwidth->SetValueAsInt(
-        receiver->HasAttribute(QStringLiteral("Bandwidth")) ? receiver->Get_Bandwidth() : 0);
-    edReceiverNote->setText(TestedText(receiver, QStringLiteral("Note")));
-
-    const auto tuning = receiver->Get_Tuning();
-    // Exact 64-bit integers: hit and tuning frequencies lie above 2^31 Hz on microwave bands.
-    neFrequency->SetValueAsInt64(tuning->Get_Frequency());
-    neCenterFrequency->SetValueAsInt64(tuning->Get_CenterFrequency());
-    neChirp->SetValue(tuning->Get_Chirp());
-    neBin->SetValueAsInt(tuning->Get_Bin());
-    neAmplitude->SetValue(tuning->Get_Amplitude());
-    neAmbiant->SetValue(tuning->HasAttribute(QStringLiteral("Ambiant")) ? tuning->Get_Ambiant()
-                                                                        : 0.0f);
-    edETNote->setText(TestedText(tuning, QStringLiteral("Note")));
-
-    const auto analyzer = receiver->Get_SpectrumAnalyzer();
-    edVerticalRange->setText(analyzer->Get_VerticalRange());
-    edSpectrumSize->setText(analyzer->Get_SpectrumSize());
-    neIntegeration->SetValueAsInt(analyzer->Get_Integration());
-    neThreshold->SetValueAsSingle(analyzer->Get_Threshold());
-    neSegmentSize->SetValueAsInt(analyzer->Get_SegmentSize());
-    neLinesPerFrame->SetValueAsInt(analyzer->Get_LinesPerFrame());
-
-    ShowA_To_D(receiver->Get_A_To_D());
-    ShowOptionalParts(receiver);
-}
-
-void TReceiverPage::ShowA_To_D(const IXMLKOVA_Station_EquipmentSetup_Receiver_A_To_D &converter)
-{
-    edA_To_DManfacture->setText(TestedText(converter, QStringLiteral("Manufacture")));
-    edA_To_DModel->setText(TestedText(converter, QStringLiteral("Model")));
-    nsA_To_DSamplingRate->SetValue(converter->Get_SamplingRate());
-    nsA_To_DEncodingBits->SetValue(converter->Get_EncodingBits());
-    if (converter->Get_Stereo()) {
-        rgChannels->SetItemIndex(chStereo);
-        edA_To_DContentLeft->setText(converter->Get_ContentLeft());
-        edA_To_DContentRight->setText(converter->Get_ContentRight());
-    } else {
-        rgChannels->SetItemIndex(chMono);
-        edA_To_DContentLeft->setText(converter->Get_ContentLeft());
-        edA_To_DContentRight->clear();
-    }
-    nsCalibrationGain->SetValue(converter->HasAttribute(QStringLiteral("CalibrationGain"))
-                                    ? converter->Get_CalibrationGain()
-                                    : 1.0f);
-    nsCalibrationOffset->SetValue(converter->HasAttribute(QStringLiteral("CalibrationOffset"))
-                                      ? converter->Get_CalibrationOffset()
-                                      : 0.0f);
-    edA_To_DNote->setText(TestedText(converter, QStringLiteral("Note")));
-}
-
-void TReceiverPage::ShowOptionalParts(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver)
-{
-    const bool hasWindow = HasChild(receiver, kWeightingWindow);
-    if (hasWindow) {
-        const auto window = receiver->Get_WeightingWindow();
-        edWeightingWindowType->setText(window->Get_WinType());
-        edWeightingWindowNote->setText(TestedText(window, QStringLiteral("Note")));
-    }
-    ckWeightingWindow->setChecked(hasWindow);
-
-    const bool hasDSP = HasChild(receiver, kDSP);
-    if (hasDSP) {
-        const auto dsp = receiver->Get_DSP();
-        edDSPManfacture->setText(TestedText(dsp, QStringLiteral("Manufacture")));
-        edDSPModel->setText(TestedText(dsp, QStringLiteral("Model")));
-        edDSPAlgorithm->setText(TestedText(dsp, QStringLiteral("Algorithm")));
-        edDSPNote->setText(TestedText(dsp, QStringLiteral("Note")));
-    }
-    ckDSP->setChecked(hasDSP);
-
-    const bool hasFilter = HasChild(receiver, kDigitalFilter);
-    if (hasFilter) {
-        const auto filter = receiver->Get_DigitalFilter();
-        const QString type = filter->Get_FilterType();
-        if (type == kIIR)
-            rgDSPFilterType->SetItemIndex(0);
-        else if (type == kFIR)
-            rgDSPFilterType->SetItemIndex(1);
-        neDSPFilterUpperSkirt->SetValueAsInt64(filter->Get_UpperSkirtFreq());
-        neDSPFilterLowerSkirt->SetValueAsInt64(filter->Get_LowerSkirtFreq());
-        edDSPFilterNote->setText(TestedText(filter, QStringLiteral("Note")));
-    }
-    ckDigitalFilter->setChecked(hasFilter);
-
-    edTimeKeepingDescription->setText(receiver->Get_TimeKeeping()->Get_Description());
-
-    const bool hasAnalog = HasChild(receiver, kAnalogFilter);
-    if (hasAnalog) {
-        // An empty description shows empty: the field must not carry the previous
-        // document's filter into this one at the next save.
-        edAnalogFilter->setText(receiver->Get_AnalogFilter()->Get_Description());
-    }
-    ckAnalogFilter->setChecked(hasAnalog);
+    ShowFields(FFields, *receiver);
 }
 
 void TReceiverPage::ReceiverControlsToSML(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver)
 {
-    receiver->Set_Manufacture(edReceiverManufacture->text());
-    receiver->Set_Model(edReceiverModel->text());
-    receiver->Set_Mode(edReceiverMode->text());
-    receiver->Set_Bandwidth(neReceiverBandwidth->ValueAsInt());
-    receiver->Set_Note(edReceiverNote->text());
-
-    const auto tuning = receiver->Get_Tuning();
-    tuning->Set_Frequency(neFrequency->ValueAsInt64());
-    tuning->Set_CenterFrequency(neCenterFrequency->ValueAsInt64());
-    tuning->Set_Chirp(neChirp->ValueAsSingle());
-    tuning->Set_Bin(neBin->ValueAsInt());
-    tuning->Set_Amplitude(neAmplitude->ValueAsSingle());
-    tuning->Set_Ambiant(neAmbiant->ValueAsSingle());
-    tuning->Set_Note(edETNote->text());
-
-    const auto analyzer = receiver->Get_SpectrumAnalyzer();
-    analyzer->Set_VerticalRange(edVerticalRange->text());
-    analyzer->Set_SpectrumSize(edSpectrumSize->text());
-    analyzer->Set_Integration(neIntegeration->ValueAsInt());
-    analyzer->Set_Threshold(neThreshold->ValueAsSingle());
-    analyzer->Set_SegmentSize(neSegmentSize->ValueAsInt());
-    analyzer->Set_LinesPerFrame(neLinesPerFrame->ValueAsInt());
-
-    const auto converter = receiver->Get_A_To_D();
-    converter->Set_Manufacture(edA_To_DManfacture->text());
-    converter->Set_Model(edA_To_DModel->text());
-    converter->Set_SamplingRate(nsA_To_DSamplingRate->ValueAsInt());
-    converter->Set_EncodingBits(nsA_To_DEncodingBits->ValueAsInt());
-    const bool mono = rgChannels->ItemIndex() == chMono;
-    converter->Set_Stereo(!mono);
-    converter->Set_ContentLeft(edA_To_DContentLeft->text());
-    converter->Set_ContentRight(mono ? QString() : edA_To_DContentRight->text());
-    converter->Set_CalibrationGain(nsCalibrationGain->ValueAsSingle());
-    converter->Set_CalibrationOffset(nsCalibrationOffset->ValueAsSingle());
-    converter->Set_Note(edA_To_DNote->text());
-
-    CollectOptionalParts(receiver);
-}
-
-void TReceiverPage::CollectOptionalParts(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver)
-{
-    if (ckWeightingWindow->isChecked()) {
-        const auto window = receiver->Get_WeightingWindow();
-        window->Set_WinType(edWeightingWindowType->text());
-        window->Set_Note(edWeightingWindowNote->text());
-    } else {
-        receiver->ChildNodes()->Delete(kWeightingWindow);
-    }
-
-    if (ckDSP->isChecked()) {
-        const auto dsp = receiver->Get_DSP();
-        dsp->Set_Manufacture(edDSPManfacture->text());
-        dsp->Set_Model(edDSPModel->text());
-        dsp->Set_Algorithm(edDSPAlgorithm->text());
-        dsp->Set_Note(edDSPNote->text());
-    } else {
-        receiver->ChildNodes()->Delete(kDSP);
-    }
-
-    if (ckDigitalFilter->isChecked()) {
-        const auto filter = receiver->Get_DigitalFilter();
-        if (rgDSPFilterType->ItemIndex() == 0)
-            filter->Set_FilterType(kIIR);
-        else if (rgDSPFilterType->ItemIndex() == 1)
-            filter->Set_FilterType(kFIR);
-        filter->Set_LowerSkirtFreq(neDSPFilterLowerSkirt->ValueAsInt64());
-        filter->Set_UpperSkirtFreq(neDSPFilterUpperSkirt->ValueAsInt64());
-        filter->Set_Note(edDSPFilterNote->text());
-    } else {
-        receiver->ChildNodes()->Delete(kDigitalFilter);
-    }
-
-    receiver->Get_TimeKeeping()->Set_Description(edTimeKeepingDescription->text());
-
-    if (ckAnalogFilter->isChecked())
-        receiver->Get_AnalogFilter()->Set_Description(edAnalogFilter->text());
-    else
-        receiver->ChildNodes()->Delete(kAnalogFilter);
+    CollectFields(FFields, *receiver);
 }
 
 void TReceiverPage::setFrequency(qint64 value)

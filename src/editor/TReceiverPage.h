@@ -1,6 +1,7 @@
 // The Receiver page: the editor of the receiving chain of the equipment setup.
 #pragma once
 
+#include "editor/PageBinding.h"
 #include "sml/KOVA_SML.h"
 
 #include <QWidget>
@@ -190,9 +191,9 @@ private:
     QWidget *BuildDigitalFilter();
     QWidget *BuildTimeKeeping();
     QWidget *BuildAnalogFilter();
-    void ShowA_To_D(const IXMLKOVA_Station_EquipmentSetup_Receiver_A_To_D &converter);
-    void ShowOptionalParts(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver);
-    void CollectOptionalParts(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver);
+    // The page's fields, one row each (built once the controls exist).
+    TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> Fields();
+    TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> FFields;
 
     // Set while ReceiverSMLToControls runs: its frequency changes collect nothing.
     bool FShowing = false;

@@ -1,6 +1,7 @@
 #include "editor/TStationPage.h"
 
 #include "editor/Hint.h"
+#include "editor/PageBinding.h"
 #include "editor/ShortDisplayName.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
@@ -70,18 +71,12 @@ TNumericEntry *numberField(const QString &format, const char *name, bool typing,
     return field;
 }
 
-// The attribute's text when the element has it, else the fall-back.
-QString attributeOr(const IXMLNode &element, const QString &name, const QString &fallBack)
-{
-    return element->HasAttribute(name) ? element->GetAttribute(name).value_or(QString()) : fallBack;
-}
-
 // A single-precision position attribute; 0 when it is missing, not a number or out
 // of the single range, so
 // that a document without a position still shows completely.
-double positionOf(const IXMLNode &location, const QString &name)
+double positionOf(const TXMLNode &location, const QString &name)
 {
-    const std::optional<QString> text = location->GetAttribute(name);
+    const std::optional<QString> text = location.GetAttribute(name);
     const std::optional<double> value = text ? XMLTextToDouble(*text) : std::nullopt;
     const bool fits = value && std::fabs(*value) <= std::numeric_limits<float>::max();
     return fits ? static_cast<float>(*value) : 0.0;
@@ -128,6 +123,7 @@ TStationPage::TStationPage(QWidget *parent) : QWidget(parent)
     page->addLayout(grid);
     page->addWidget(BuildFiles());
     page->addStretch();
+    FFields = Fields();
 }
 
 QWidget *TStationPage::BuildTarget()
@@ -341,80 +337,89 @@ QString TStationPage::ShortName(const QString &path) const
     return ShortDisplayName(path, fontMetrics());
 }
 
+TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
+{
+    using namespace binding;
+    using TTitle = TXMLKOVA_Station_TitleBlock;
+    using TVersion = TXMLKOVA_Station_TitleBlock_Version;
+    using TTarget = TXMLKOVA_Station_TitleBlock_Target;
+    using TLocation = TXMLKOVA_Station_TitleBlock_Location;
+    using TPersonel = TXMLKOVA_Station_TitleBlock_Personel;
+    using TFiles = TXMLKOVA_Station_TitleBlock_Files;
+    const QString unknown = QStringLiteral("unknown");
+    // The position is shown too, since the collect step writes it back: leaving the
+    // fields alone would carry the previous document's position (or 0) into this one at
+    // the next save.
+    const auto position = [](TNumericEntry *field, void (TLocation::*set)(float),
+                             const QString &name) -> TField<TLocation> {
+        return {[=](TLocation &location) { field->SetValue(positionOf(location, name)); },
+                [=](TLocation &location) { (location.*set)(field->ValueAsSingle()); }};
+    };
+    return {
+        Child(&TTitle::Get_Version,
+              TFields<TVersion>{
+                  Label(lblXMLVersion, &TVersion::Get_XML, &TVersion::Set_XML,
+                        Tested(&TVersion::Has_XML, unknown)),
+                  Label(lblSMLVersion, &TVersion::Get_SML, &TVersion::Set_SML,
+                        Tested(&TVersion::Has_SML, unknown)),
+                  Label(lblKOVAVersion, &TVersion::Get_KOVA, &TVersion::Set_KOVA,
+                        Tested(&TVersion::Has_KOVA, unknown)),
+                  Text(edDateTimeUTC, &TVersion::Get_CreatedOn, &TVersion::Set_CreatedOn),
+              }),
+        Child(&TTitle::Get_Target,
+              TFields<TTarget>{
+                  Text(edConstellationName, &TTarget::Get_ConstellationName,
+                       &TTarget::Set_ConstellationName),
+                  Integer(neConstID, TShow::Exact, &TTarget::Get_ConstID, &TTarget::Set_ConstID),
+                  Text(edTargetName, &TTarget::Get_TargetName, &TTarget::Set_TargetName),
+                  Integer(neTargetID, TShow::Exact, &TTarget::Get_TargetID, &TTarget::Set_TargetID),
+                  Integer(neScanID, TShow::Exact, &TTarget::Get_ScanID, &TTarget::Set_ScanID),
+                  Integer(neHitID, TShow::Exact, &TTarget::Get_HitID, &TTarget::Set_HitID),
+                  Integer(neKOVADataID, TShow::Exact, &TTarget::Get_KOVADataID,
+                          &TTarget::Set_KOVADataID),
+                  Check(cbFalsified, &TTarget::Get_Falsified, &TTarget::Set_Falsified),
+                  Text(edTargetNote, &TTarget::Get_Note, &TTarget::Set_Note,
+                       Tested(&TTarget::Has_Note)),
+              }),
+        Text(edOpMode, &TTitle::Get_OperatingMode, &TTitle::Set_OperatingMode),
+        Child(&TTitle::Get_Location,
+              TFields<TLocation>{
+                  Text(edGridSquare, &TLocation::Get_GridSquare, &TLocation::Set_GridSquare),
+                  position(neDecLat, &TLocation::Set_Latitude, TLocation::Name_Latitude()),
+                  position(neDecLon, &TLocation::Set_Longitude, TLocation::Name_Longitude()),
+              }),
+        Child(&TTitle::Get_Personel,
+              TFields<TPersonel>{
+                  Text(edSysOpName, &TPersonel::Get_SysOp, &TPersonel::Set_SysOp),
+                  Text(edObserverNames, &TPersonel::Get_Observers, &TPersonel::Set_Observers,
+                       Tested(&TPersonel::Has_Observers, QStringLiteral("No Observers"))),
+              }),
+        // The name boxes show the names the document records; the document records the
+        // window's current files, not what the boxes show.
+        Child(&TTitle::Get_Files,
+              TFields<TFiles>{{[this](TFiles &files) {
+                                   if (edSMLFileName)
+                                       edSMLFileName->setText(ShortName(files.Get_SML()));
+                                   edJPGFileName->setText(ShortName(files.Get_JPG()));
+                                   edWAVFileName->setText(ShortName(files.Get_WAV()));
+                               },
+                               [this](TFiles &files) {
+                                   files.Set_SML(FCollectedFiles.SML);
+                                   files.Set_JPG(FCollectedFiles.JPG);
+                                   files.Set_WAV(FCollectedFiles.WAV);
+                               }}}),
+    };
+}
+
 void TStationPage::TitleSMLToControls(const IXMLKOVA_Station_TitleBlock &title)
 {
-    const auto version = title->Get_Version();
-    const QString unknown = QStringLiteral("unknown");
-    lblXMLVersion->setText(attributeOr(version, QStringLiteral("XML"), unknown));
-    lblSMLVersion->setText(attributeOr(version, QStringLiteral("SML"), unknown));
-    lblKOVAVersion->setText(attributeOr(version, QStringLiteral("KOVA"), unknown));
-    edDateTimeUTC->setText(version->Get_CreatedOn());
-
-    const auto target = title->Get_Target();
-    edConstellationName->setText(target->Get_ConstellationName());
-    neConstID->SetValueAsInt(target->Get_ConstID());
-    edTargetName->setText(target->Get_TargetName());
-    neTargetID->SetValueAsInt(target->Get_TargetID());
-    neScanID->SetValueAsInt(target->Get_ScanID());
-    neHitID->SetValueAsInt(target->Get_HitID());
-    neKOVADataID->SetValueAsInt(target->Get_KOVADataID());
-    cbFalsified->setChecked(target->Get_Falsified());
-    edTargetNote->setText(attributeOr(target, QStringLiteral("Note"), QString()));
-
-    edOpMode->setText(title->Get_OperatingMode());
-    const auto location = title->Get_Location();
-    edGridSquare->setText(location->Get_GridSquare());
-    // The position is shown too, since the collect step writes it back: leaving the
-    // fields alone would carry the previous document's position (or 0) into this
-    // one at the next save.
-    neDecLat->SetValue(positionOf(location, QStringLiteral("Latitude")));
-    neDecLon->SetValue(positionOf(location, QStringLiteral("Longitude")));
-
-    const auto personel = title->Get_Personel();
-    edSysOpName->setText(personel->Get_SysOp());
-    const IXMLNode observers = personel->ChildNodes()->FindNode(QStringLiteral("Observers"));
-    edObserverNames->setText(observers ? observers->Text() : QStringLiteral("No Observers"));
-
-    const auto files = title->Get_Files();
-    if (edSMLFileName)
-        edSMLFileName->setText(ShortName(files->Get_SML()));
-    edJPGFileName->setText(ShortName(files->Get_JPG()));
-    edWAVFileName->setText(ShortName(files->Get_WAV()));
+    ShowFields(FFields, *title);
 }
 
 void TStationPage::TitleControlsToSML(const IXMLKOVA_Station_TitleBlock &title,
                                       const QString &smlFileName, const QString &jpgFileName,
                                       const QString &wavFileName)
 {
-    const auto version = title->Get_Version();
-    version->Set_XML(lblXMLVersion->text());
-    version->Set_SML(lblSMLVersion->text());
-    version->Set_KOVA(lblKOVAVersion->text());
-    version->Set_CreatedOn(edDateTimeUTC->text());
-
-    const auto target = title->Get_Target();
-    target->Set_ConstellationName(edConstellationName->text());
-    target->Set_ConstID(neConstID->ValueAsInt());
-    target->Set_TargetName(edTargetName->text());
-    target->Set_TargetID(neTargetID->ValueAsInt());
-    target->Set_ScanID(neScanID->ValueAsInt());
-    target->Set_HitID(neHitID->ValueAsInt());
-    target->Set_KOVADataID(neKOVADataID->ValueAsInt());
-    target->Set_Falsified(cbFalsified->isChecked());
-    target->Set_Note(edTargetNote->text());
-
-    title->Set_OperatingMode(edOpMode->text());
-    const auto location = title->Get_Location();
-    location->Set_GridSquare(edGridSquare->text());
-    location->Set_Latitude(neDecLat->ValueAsSingle());
-    location->Set_Longitude(neDecLon->ValueAsSingle());
-
-    const auto personel = title->Get_Personel();
-    personel->Set_SysOp(edSysOpName->text());
-    personel->Set_Observers(edObserverNames->text());
-
-    const auto files = title->Get_Files();
-    files->Set_SML(smlFileName);
-    files->Set_JPG(jpgFileName);
-    files->Set_WAV(wavFileName);
+    FCollectedFiles = {smlFileName, jpgFileName, wavFileName};
+    CollectFields(FFields, *title);
 }

@@ -2,6 +2,7 @@
 // the file group with the SML, WAV and JPG groups.
 #pragma once
 
+#include "editor/PageBinding.h"
 #include "sml/KOVA_SML.h"
 
 #include <QWidget>
@@ -134,5 +135,12 @@ private:
     QWidget *BuildWavGroup();
     QWidget *BuildJPGGroup();
 
+    // The page's fields, one row each (built once the controls exist).
+    TFields<TXMLKOVA_Station_TitleBlock> Fields();
+
     QHBoxLayout *FFilesLayout = nullptr;
+    struct TFileNames {
+        QString SML, JPG, WAV;
+    } FCollectedFiles; // the window's files, for the collect step
+    TFields<TXMLKOVA_Station_TitleBlock> FFields;
 };

@@ -9,7 +9,10 @@
 // and KOVA_TYPED_CLASS(KOVA_Station_TitleBlock_Location) declares the class TXML<Name> with
 // its interface IXML<Name>; the table becomes the class's getters (all first, in table
 // order) and setters; KOVA_DEFINE_CONSTRUCTION registers the class's child element kinds
-// (the Node items, in table order). Item kinds:
+// (the Node items, in table order). Besides Get_ and Set_, every item has Has_<Name>()
+// (whether the document holds it; never creates it) and Name_<Name>() (its element or
+// attribute name, for code that compares names); child elements have Remove_<Name>()
+// (removes every such child; nothing when there is none). Item kinds:
 //   Node     child element; Get_ returns the child's typed interface (created when missing)
 //   Text     child element holding only text; Get_/Set_ its text (created when missing)
 //   String   attribute text, unconverted (a missing attribute reads "" and is added empty)
@@ -96,6 +99,35 @@
         SetAttrSingle(QStringLiteral(#Name), Value);                                               \
     }
 
+#define KOVA_HAS(P, Kind, Name) KOVA_HAS_##Kind(P, Name)
+#define KOVA_HAS_CHILD(Name)                                                                       \
+    bool Has_##Name() const                                                                        \
+    {                                                                                              \
+        return HasChildElement(QStringLiteral(#Name));                                             \
+    }                                                                                              \
+    void Remove_##Name()                                                                           \
+    {                                                                                              \
+        RemoveChildElements(QStringLiteral(#Name));                                                \
+    }
+#define KOVA_HAS_ATTRIBUTE(Name)                                                                   \
+    bool Has_##Name() const                                                                        \
+    {                                                                                              \
+        return HasAttribute(QStringLiteral(#Name));                                                \
+    }
+#define KOVA_HAS_Node(P, Name) KOVA_HAS_CHILD(Name)
+#define KOVA_HAS_Text(P, Name) KOVA_HAS_CHILD(Name)
+#define KOVA_HAS_String(P, Name) KOVA_HAS_ATTRIBUTE(Name)
+#define KOVA_HAS_Integer(P, Name) KOVA_HAS_ATTRIBUTE(Name)
+#define KOVA_HAS_Int64(P, Name) KOVA_HAS_ATTRIBUTE(Name)
+#define KOVA_HAS_Boolean(P, Name) KOVA_HAS_ATTRIBUTE(Name)
+#define KOVA_HAS_Single(P, Name) KOVA_HAS_ATTRIBUTE(Name)
+
+#define KOVA_NAME(P, Kind, Name)                                                                   \
+    static QString Name_##Name()                                                                   \
+    {                                                                                              \
+        return QStringLiteral(#Name);                                                              \
+    }
+
 #define KOVA_REGISTER_Node(P, Name) RegisterChildNode<T##P##_##Name>(QStringLiteral(#Name));
 #define KOVA_REGISTER_Text(P, Name)
 #define KOVA_REGISTER_String(P, Name)
@@ -112,9 +144,10 @@
     {                                                                                              \
     public:                                                                                        \
         using TXMLNode::TXMLNode;                                                                  \
-        Name##_ITEMS(KOVA_GET, XML##Name) Name##_ITEMS(KOVA_SET, XML##Name)                        \
+        Name##_ITEMS(KOVA_GET, XML##Name) Name##_ITEMS(KOVA_SET, XML##Name) Name                   \
+            ##_ITEMS(KOVA_HAS, XML##Name) Name##_ITEMS(KOVA_NAME, XML##Name)                       \
                                                                                                    \
-            protected : void AfterConstruction() override;                                         \
+                protected : void AfterConstruction() override;                                     \
     };                                                                                             \
     using IXML##Name = std::shared_ptr<TXML##Name>;
 

@@ -432,6 +432,23 @@ IXMLNode TXMLNode::AttributeNode(const QString &name)
     return Wrap(reinterpret_cast<xmlNodePtr>(attr), nullptr, FTree, nullptr);
 }
 
+bool TXMLNode::HasChildElement(const QString &name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    const QString ns = NamespaceURI();
+    for (const xmlNode *child = FDOMNode->children; child; child = child->next)
+        if (Matches(child, utf8, ns))
+            return true;
+    return false;
+}
+
+void TXMLNode::RemoveChildElements(const QString &name)
+{
+    const IXMLNodeList children = ChildNodes();
+    while (children->Delete(name) >= 0) {
+    }
+}
+
 bool TXMLNode::HasAttribute(const QString &name) const
 {
     return FindAttr(name) != nullptr;

@@ -109,6 +109,10 @@ public:
 
     // Asks the DOM; never creates. Throws "Attributes are not supported..." on non-elements.
     bool HasAttribute(const QString &name) const;
+    // Whether a child element of that name (in this node's namespace) exists; never creates one.
+    bool HasChildElement(const QString &name) const;
+    // Removes every child element of that name; nothing when there is none.
+    void RemoveChildElements(const QString &name);
     // Text of the attribute ("" when empty); nullopt when absent (or "" without doAttrNull).
     std::optional<QString> GetAttribute(const QString &name) const;
     // Null removes the attribute; other values replace its text in place or append it last.
