@@ -104,16 +104,6 @@ void AddRow(QGridLayout *grid, int row, QWidget *label, QWidget *field, QWidget 
         grid->addWidget(unit, row, 2);
 }
 
-QString TestedText(const IXMLNode &node, const QString &name)
-{
-    return node->HasAttribute(name) ? node->GetAttribute(name).value_or(QString()) : QString();
-}
-
-bool HasChild(const IXMLNode &node, const QString &name)
-{
-    return node->ChildNodes()->FindNode(name) != nullptr;
-}
-
 QString FirstChildName(const IXMLNode &node)
 {
     const IXMLNodeList children = node->ChildNodes();

@@ -50,13 +50,6 @@ QGridLayout *MakeGrid(QWidget *owner);
 // Puts a caption, its field and an optional unit into one grid row.
 void AddRow(QGridLayout *grid, int row, QWidget *label, QWidget *field, QWidget *unit = nullptr);
 
-// The text of a tested attribute: "" when the element has no such attribute.
-// Never creates the attribute.
-QString TestedText(const IXMLNode &node, const QString &name);
-
-// Whether the element has a child element of that name; never creates one.
-bool HasChild(const IXMLNode &node, const QString &name);
-
 // The local name of the element's first child node (whatever its type); "" when it
 // has no children. This is how the pages tell the mount and shape kinds.
 QString FirstChildName(const IXMLNode &node);
