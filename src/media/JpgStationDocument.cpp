@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -87,10 +90,23 @@ std::optional<TJpgStationDocument> DocumentAt(const QByteArray &jpg, qint64 offs
     return found;
 }
 
+// The byte ranges the marker walks covered, one per picture walked, in file order.
+using TSpans = std::vector<std::pair<qint64, qint64>>;
+
+bool insideSpan(const TSpans &spans, qint64 offset)
+{
+    const auto next = std::upper_bound(spans.begin(), spans.end(), offset,
+                                       [](qint64 o, const auto &span) { return o < span.first; });
+    return next != spans.begin() && offset < std::prev(next)->second;
+}
+
 // Older writers put the document just before the last FF D9 of the file, also when
 // that was the end of a trailer: the comment segment that ends there, looked for among
-// the few whose length field points exactly at it (nearest first).
-std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 after)
+// the few whose length field points exactly at it (nearest first). FF FE bytes inside a
+// walked picture are no segment there (the walk would have met them): they are data of
+// another segment, and taking them for a document would cut into that segment.
+std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 after,
+                                                 const TSpans &walked)
 {
     const qint64 last = jpg.lastIndexOf("\xFF\xD9");
     if (last <= after)
@@ -101,7 +117,7 @@ std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 a
         if (at(jpg, i) != 0xFF || at(jpg, i + 1) != 0xFE)
             continue;
         const qint64 length = (at(jpg, i + 2) << 8) | at(jpg, i + 3);
-        if (i + 2 + length != last)
+        if (i + 2 + length != last || insideSpan(walked, i))
             continue;
         ++tried;
         if (auto found = DocumentAt(jpg, i))
@@ -125,14 +141,16 @@ std::vector<TJpgStationDocument> FindStationDocuments(const QByteArray &jpg)
     if (first.EndOfImage < 0)
         return found;
     // Later pictures (multi-picture files, appended previews), each walked once.
+    TSpans spans{{0, first.End}};
     qint64 walked = first.End;
     for (qint64 start = jpg.indexOf("\xFF\xD8\xFF", walked); start >= 0;
          start = jpg.indexOf("\xFF\xD8\xFF", walked)) {
         const TJpgLayout later = WalkJpgImage(jpg, start);
         collect(later);
         walked = std::max(later.End, start + 3);
+        spans.emplace_back(start, later.End);
     }
-    if (auto document = BeforeLastEnd(jpg, first.End)) {
+    if (auto document = BeforeLastEnd(jpg, first.End, spans)) {
         const bool known = std::any_of(found.begin(), found.end(),
                                        [&](const auto &d) { return d.Offset == document->Offset; });
         if (!known)

@@ -36,15 +36,26 @@ QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray
 
     // The earlier station documents go, wherever they are; the new one goes just before
     // the first picture's end marker (or, in a picture cut short, at the end).
+    // A document segment followed by stray bytes (not a marker) is emptied instead: were
+    // it removed, the fill bytes before it and the stray bytes after it would join into
+    // a false marker, and the picture would no longer decode.
+    QByteArray source = picture;
     std::vector<TJpgEdit> edits;
-    for (const TJpgStationDocument &old : FindStationDocuments(picture))
-        edits.push_back({old.Offset, -(old.Bytes.size() + 4)});
+    for (const TJpgStationDocument &old : FindStationDocuments(picture)) {
+        const qint64 end = old.Offset + old.Bytes.size() + 4;
+        if (end < picture.size() && static_cast<quint8>(picture[end]) != 0xFF) {
+            source[old.Offset + 2] = '\0';
+            source[old.Offset + 3] = '\2';
+            edits.push_back({old.Offset + 4, -old.Bytes.size()});
+        } else {
+            edits.push_back({old.Offset, -(old.Bytes.size() + 4)});
+        }
+    }
     const qint64 insertAt = ended ? layout.EndOfImage : picture.size();
     edits.push_back({insertAt, segment.size()});
     std::sort(edits.begin(), edits.end(),
               [](const TJpgEdit &a, const TJpgEdit &b) { return a.Offset < b.Offset; });
 
-    QByteArray source = picture;
     if (layout.MultiPicture >= 0)
         ShiftMultiPictureIndex(source, layout.MultiPicture, edits);
     QByteArray out;

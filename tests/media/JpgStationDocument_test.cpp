@@ -1,5 +1,6 @@
 // Finding the station document in a picture: only a comment segment that lies inside
 // the file and holds a KOVA_Station document counts, searching back from the last one.
+#include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
 #include "media/JpgTagging.h"
 
@@ -24,6 +25,14 @@ QByteArray segment(const QByteArray &comment)
     const int length = comment.size() + 2;
     return hex("fffe") + QByteArray(1, char(length >> 8)) + QByteArray(1, char(length & 0xFF)) +
            comment;
+}
+
+// An APP1 segment carrying payload.
+QByteArray app1(const QByteArray &payload)
+{
+    const int length = payload.size() + 2;
+    return hex("ffe1") + QByteArray(1, char(length >> 8)) + QByteArray(1, char(length & 0xFF)) +
+           payload;
 }
 
 const QByteArray sml = "<?xml version=\"1.0\"?>\r\n<KOVA_Station Version=\"1\">\r\n"
@@ -59,6 +68,12 @@ TEST(FindStationDocument, TakesTheNewestSegmentHoldingADocument)
              scan,
          "<!DOCTYPE KOVA_Station [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
          "<KOVA_Station>&e;</KOVA_Station>"},
+        // The bytes of a document before the file's last end marker, both inside a header
+        // segment of a later picture: data of that segment, no comment.
+        {"document bytes inside a later picture's segment",
+         head + scan + hex("ffd9") + hex("ffd8") + app1(segment(sml) + hex("ffd9")) +
+             hex("ffda0002010000"),
+         nullptr},
         {"empty buffer", {}, nullptr},
         {"bare FF FE", hex("fffe"), nullptr},
     };
@@ -133,6 +148,12 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
         // A second picture in the file carries one too.
         {"document in a later picture",
          head + segment("a note") + segment(mira) + scan + hex("ffd9") + second, deneb},
+        // Fill bytes before the document and stray bytes after it: removing the segment
+        // would join them into a false marker that hides the rest of the picture.
+        {"document between fill bytes and stray bytes",
+         head + segment("a note") + hex("ffffff") + segment(vega) + hex("8787") + scan +
+             hex("ffd9"),
+         vega},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +166,9 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
         const auto documents = FindStationDocuments(tagged);
         ASSERT_EQ(documents.size(), 1u);
         EXPECT_EQ(documents.front().Bytes, fresh);
+        const TJpgLayout layout = WalkJpgLayout(tagged);
+        EXPECT_EQ(layout.Problem, QString());
+        EXPECT_GE(layout.EndOfImage, 0);
         for (const char *secret : {"Mira-secret", "Vega-secret", "Deneb-secret"})
             EXPECT_FALSE(tagged.contains(secret)) << secret;
         EXPECT_TRUE(tagged.contains(segment("a note")));
