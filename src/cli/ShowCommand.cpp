@@ -34,6 +34,14 @@ QString noticeKind(TRiffNotice::TKind kind)
         return QStringLiteral("pastEnd");
     case K::TooLarge:
         return QStringLiteral("tooLarge");
+    case K::ZeroTail:
+        return QStringLiteral("zeroTail");
+    case K::StrayBytes:
+        return QStringLiteral("strayBytes");
+    case K::NonZeroPad:
+        return QStringLiteral("nonZeroPad");
+    case K::NotChunks:
+        return QStringLiteral("notChunks");
     }
     return QStringLiteral("other");
 }
