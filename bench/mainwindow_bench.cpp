@@ -2,8 +2,8 @@
 // default load, show sequence), Save As (collect sequence with the raw XML page following every
 // change, then the write) and Open of the saved file. Prints median and worst of each; runs
 // headless unless QT_QPA_PLATFORM says otherwise.
-#include "app/IUserDialogs.h"
 #include "app/TfrmOrvane.h"
+#include "session/IUserDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,8 +66,12 @@ int main(int argc, char **argv)
            [&] { TfrmOrvane window(std::make_unique<TFixedDialogs>(file), settings); });
 
     TfrmOrvane window(std::make_unique<TFixedDialogs>(file), settings);
-    Report("Save As of the default document", 20, [&] { window.btnSMLSaveAs->click(); });
-    Report("Open of the saved document", 20, [&] { window.btnOpenSMLFile->click(); });
-    Report("Save of the opened document", 20, [&] { window.btnSMLSave->click(); });
+    // The SML group's buttons, found by their control names.
+    const auto button = [&window](const char *name) {
+        return window.findChild<QPushButton *>(QLatin1String(name));
+    };
+    Report("Save As of the default document", 20, [&] { button("btnSMLSaveAs")->click(); });
+    Report("Open of the saved document", 20, [&] { button("btnOpenSMLFile")->click(); });
+    Report("Save of the opened document", 20, [&] { button("btnSMLSave")->click(); });
     return 0;
 }

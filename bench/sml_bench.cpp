@@ -69,9 +69,7 @@ template <class F> void readValue(TVisit &v, F &&get)
     }
 KOVA_TYPED_CLASSES(BENCH_DEFINE)
 
-const TXMLDocOptions windowOptions =
-    TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
-    TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl | TXMLDocOption::doAutoSave;
+const TXMLDocOptions windowOptions = StationDocumentOptions;
 
 double threadCpuMs()
 {

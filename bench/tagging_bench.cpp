@@ -3,9 +3,8 @@
 // replaces it), "Tag && SaveAs" to a new file, against a plain copy with cp. Also counts
 // how often the status bar showed progress during the saves. Usage:
 //   tagging_bench [MiB of audio, default 1024] [folder, default a temporary one]
-#include "app/IUserDialogs.h"
 #include "app/TfrmOrvane.h"
-#include "editor/TStationPage.h"
+#include "session/IUserDialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -113,7 +112,10 @@ int main(int argc, char **argv)
     auto owned = std::make_unique<TBenchDialogs>();
     TBenchDialogs &dialogs = *owned;
     TfrmOrvane window(std::move(owned), path("Orvane.conf"));
-    TStationPage &page = *window.StationPage;
+    // The Station page's buttons, found by their control names.
+    const auto button = [&window](const char *name) {
+        return window.findChild<QPushButton *>(QLatin1String(name));
+    };
     // Timers run while a save lets the window repaint: sampling the status panel from one
     // shows what the user sees during the save.
     QStringList seen;
@@ -142,13 +144,13 @@ int main(int argc, char **argv)
     dialogs.Open = wav;
     dialogs.Save = wavTagged;
     std::printf("%-40s %10.1f ms\n", "open (headers only)",
-                Time([&] { page.btnWaveFileOpen->click(); }));
+                Time([&] { button("btnWaveFileOpen")->click(); }));
     std::printf("%-40s %10.1f ms\n", "Tag && Save in place (adds the chunk)",
-                Time([&] { page.btnSaveWAV->click(); }));
+                Time([&] { button("btnSaveWAV")->click(); }));
     std::printf("%-40s %10.1f ms\n", "Tag && Save in place (replaces it)",
-                Time([&] { page.btnSaveWAV->click(); }));
+                Time([&] { button("btnSaveWAV")->click(); }));
     std::printf("%-40s %10.1f ms\n", "Tag && SaveAs to a new file",
-                Time([&] { page.btnSaveAsWAV->click(); }));
+                Time([&] { button("btnSaveAsWAV")->click(); }));
     std::printf("  progress seen while it ran: %s\n", qPrintable(sampled()));
     std::printf("%-40s %10.1f ms\n", "cp to a new file + sync", Time([&] {
                     QProcess::execute(
@@ -172,11 +174,11 @@ int main(int argc, char **argv)
     dialogs.Open = jpg;
     dialogs.Save = path("picture-tagged.jpg");
     std::printf("%-40s %10.1f ms\n", "open (read, preview, find document)",
-                Time([&] { page.btnJPGFileOpen->click(); }));
+                Time([&] { button("btnJPGFileOpen")->click(); }));
     std::printf("%-40s %10.1f ms\n", "Tag && SaveAs to a new file",
-                Time([&] { page.btnSaveAsJPG->click(); }));
-    page.btnJPGFileOpen->click();
+                Time([&] { button("btnSaveAsJPG")->click(); }));
+    button("btnJPGFileOpen")->click();
     std::printf("%-40s %10.1f ms\n", "Tag && Save onto the opened file",
-                Time([&] { page.btnSaveJPG->click(); }));
+                Time([&] { button("btnSaveJPG")->click(); }));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The program's dialogs on the real Qt widgets (QMessageBox, QFileDialog, QPrintDialog).
 #pragma once
 
-#include "app/IUserDialogs.h"
+#include "session/IUserDialogs.h"
 
 class QWidget;
 

@@ -6,32 +6,30 @@
 #include "app/TBlockDiagram.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
+#include "app/TSaveProgress.h"
+#include "app/WindowSettings.h"
 #include "editor/Hint.h"
+#include "editor/PageControls.h"
 #include "editor/ShortDisplayName.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
+#include "editor/TReceiverPage.h"
 #include "editor/TStationPage.h"
-#include "sml/FormatXMLData.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -40,71 +38,43 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <optional>
+#include <tuple>
 
 namespace
 {
 
-const QString SMLFilter = QStringLiteral("XML Files (*.xml)|*.xml|SML Files (*.sml)|*.sml");
-
-// Settings values, under the per-user key "KOVA Net" / "Orvane".
-const QString KeyLeft = QStringLiteral("Left");
-const QString KeyTop = QStringLiteral("Top");
-const QString KeySMLFile = QStringLiteral("SMLFile");
-
 constexpr std::array<int, 6> PanelWidths{50, 150, 50, 250, 50, 150};
 
-std::unique_ptr<QSettings> OpenSettings(const QString &file)
+// The page's child control of that name; the pages build every control they own.
+template <class T> T *ControlOf(const QWidget &page, const char *name)
 {
-    if (file.isEmpty())
-        return std::make_unique<QSettings>(QStringLiteral("KOVA Net"), QStringLiteral("Orvane"));
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    T *control = page.findChild<T *>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
 }
 
-// A stored 32-bit integer; nothing when the value is missing or not an integer.
-std::optional<int> ReadInteger(const QSettings &settings, const QString &key)
+// The progress of a long save in status panel 5, kept while the save runs.
+class TPanelProgress : public ISaveProgress
 {
-    const QVariant value = settings.value(key);
-    if (!value.isValid() || value.typeId() == QMetaType::QStringList)
-        return std::nullopt;
-    bool ok = false;
-    const int n = value.toString().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-// A stored text: empty when missing, nothing when the value is of another kind.
-std::optional<QString> ReadText(const QSettings &settings, const QString &key)
-{
-    const QVariant value = settings.value(key);
-    if (!value.isValid())
-        return QString();
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-// The user's short date, a blank and the long time (without time zone); the time is left
-// out at exactly midnight.
-QString DateTimeText(const QDateTime &when)
-{
-    const QLocale locale;
-    QString text = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() != QTime(0, 0)) {
-        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-        timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-        text += QLatin1Char(' ') + locale.toString(when.time(), timeFormat.trimmed());
+public:
+    TPanelProgress(TfrmOrvane &window, const QString &action)
+        : FProgress(
+              window, [&window](const QString &text) { window.SetStatusPanel(5, text); }, action,
+              window.StatusPanel(5))
+    {
     }
-    return text;
-}
+    TTagProgress Callback() override { return FProgress.Callback(); }
+
+private:
+    TSaveProgress FProgress;
+};
 
 } // namespace
 
 TfrmOrvane::TfrmOrvane(std::unique_ptr<IUserDialogs> dialogs, const QString &settingsFile,
                        QWidget *parent)
-    : QMainWindow(parent), docSML(std::make_unique<TXMLDocument>(
-                               TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent |
-                               TXMLDocOption::doAttrNull | TXMLDocOption::doAutoPrefix |
-                               TXMLDocOption::doNamespaceDecl | TXMLDocOption::doAutoSave)),
-      FDialogs(std::move(dialogs)), FSettingsFile(settingsFile)
+    : QMainWindow(parent), FDialogs(std::move(dialogs)), FSettingsFile(settingsFile)
 {
     setWindowTitle(QStringLiteral("K O V A   O r v a n e"));
     QFont windowFont(QStringLiteral("Sans Serif"));
@@ -115,8 +85,8 @@ TfrmOrvane::TfrmOrvane(std::unique_ptr<IUserDialogs> dialogs, const QString &set
     BuildMenus();
     BuildStatusBar();
     BuildPages();
-    BindDocument();
-    BuildMediaWorkflows();
+    FSession = std::make_unique<TStationSession>(*FDialogs, static_cast<IStationView &>(*this));
+    BindCommands();
 
     resize(768, 611 + menuBar()->sizeHint().height());
     move(40, 312);
@@ -128,13 +98,6 @@ TfrmOrvane::TfrmOrvane(std::unique_ptr<IUserDialogs> dialogs, const QString &set
 TfrmOrvane::~TfrmOrvane()
 {
     qApp->removeEventFilter(this);
-    // The document may still auto-save while it dies; the window must not hear of it.
-    docSML->BeforeOpen = nullptr;
-    docSML->AfterOpen = nullptr;
-    docSML->BeforeClose = nullptr;
-    docSML->AfterClose = nullptr;
-    docSML->BeforeNodeChange = nullptr;
-    docSML->AfterNodeChange = nullptr;
 }
 
 bool TfrmOrvane::RunGuarded(const std::function<void()> &handler)
@@ -173,7 +136,7 @@ QString TfrmOrvane::ShortName(const QString &path) const
 
 QString TfrmOrvane::SettingsFileName() const
 {
-    return OpenSettings(FSettingsFile)->fileName();
+    return WindowSettingsFileName(FSettingsFile);
 }
 
 // --- Building the window ---
@@ -192,46 +155,54 @@ void TfrmOrvane::Bind(QAction *action, void (TfrmOrvane::*handler)())
 
 void TfrmOrvane::BuildMenus()
 {
-    QMenuBar *mnuMain = menuBar();
-    mnuSMLFile = mnuMain->addMenu(QStringLiteral("&SML File"));
-    mnuDefaultSML = mnuSMLFile->addAction(QStringLiteral("Default SML"));
+    QMenuBar *mnuMain = Named(menuBar(), "mnuMain");
+    const auto menu = [mnuMain](const QString &caption, const char *name) {
+        QMenu *created = Named(mnuMain->addMenu(caption), name);
+        created->menuAction()->setObjectName(QLatin1String(name));
+        return created;
+    };
+    const auto action = [](QMenu *in, const QString &caption, const char *name) {
+        return Named(in->addAction(caption), name);
+    };
+    QMenu *mnuSMLFile = menu(QStringLiteral("&SML File"), "mnuSMLFile");
+    QAction *mnuDefaultSML = action(mnuSMLFile, QStringLiteral("Default SML"), "mnuDefaultSML");
     mnuSMLFile->addSeparator();
-    mnuSMLFileOpen = mnuSMLFile->addAction(QStringLiteral("&Open "));
-    mnuSMLFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuSaveSML = mnuSMLFile->addAction(QStringLiteral("&Save "));
-    mnuSaveSML->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSaveSMLAs = mnuSMLFile->addAction(QStringLiteral("Save &As..."));
+    TGroupWidgets &sml = GroupWidgets(TFileGroup::SML);
+    sml.MenuOpen = action(mnuSMLFile, QStringLiteral("&Open "), "mnuSMLFileOpen");
+    sml.MenuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    sml.MenuSave = action(mnuSMLFile, QStringLiteral("&Save "), "mnuSaveSML");
+    sml.MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    sml.MenuSaveAs = action(mnuSMLFile, QStringLiteral("Save &As..."), "mnuSaveSMLAs");
     mnuSMLFile->addSeparator();
-    FilePrintItem = mnuSMLFile->addAction(QStringLiteral("&Print"));
+    QAction *FilePrintItem = action(mnuSMLFile, QStringLiteral("&Print"), "FilePrintItem");
     FilePrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuPrintSetup = mnuSMLFile->addAction(QStringLiteral("Prin&t Setup..."));
+    action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
     mnuSMLFile->addSeparator();
-    mnuFileExitItem = mnuSMLFile->addAction(QStringLiteral("E&xit"));
+    QAction *mnuFileExitItem = action(mnuSMLFile, QStringLiteral("E&xit"), "mnuFileExitItem");
 
-    mnuWAVFile = mnuMain->addMenu(QStringLiteral("&WAV File"));
-    mnuOpenWAV = mnuWAVFile->addAction(QStringLiteral("&Open "));
-    mnuTagSaveWAV = mnuWAVFile->addAction(QStringLiteral("&Save"));
-    mnuTagSaveWAVAs = mnuWAVFile->addAction(QStringLiteral("Save &As"));
-    mnuWAVFile->menuAction()->setEnabled(false);
+    QMenu *mnuWAVFile = menu(QStringLiteral("&WAV File"), "mnuWAVFile");
+    TGroupWidgets &wav = GroupWidgets(TFileGroup::WAV);
+    wav.Menu = mnuWAVFile->menuAction();
+    wav.MenuOpen = action(mnuWAVFile, QStringLiteral("&Open "), "mnuOpenWAV");
+    wav.MenuSave = action(mnuWAVFile, QStringLiteral("&Save"), "mnuTagSaveWAV");
+    wav.MenuSaveAs = action(mnuWAVFile, QStringLiteral("Save &As"), "mnuTagSaveWAVAs");
 
-    mnuJPGFile = mnuMain->addMenu(QStringLiteral("JPG File"));
-    mnuOpenJPG = mnuJPGFile->addAction(QStringLiteral("Open"));
-    mnuTagSaveJPG = mnuJPGFile->addAction(QStringLiteral("&Save"));
-    mnuTagSaveJPGAs = mnuJPGFile->addAction(QStringLiteral("Save& As"));
-    mnuJPGFile->menuAction()->setEnabled(false);
+    QMenu *mnuJPGFile = menu(QStringLiteral("JPG File"), "mnuJPGFile");
+    TGroupWidgets &jpg = GroupWidgets(TFileGroup::JPG);
+    jpg.Menu = mnuJPGFile->menuAction();
+    jpg.MenuOpen = action(mnuJPGFile, QStringLiteral("Open"), "mnuOpenJPG");
+    jpg.MenuSave = action(mnuJPGFile, QStringLiteral("&Save"), "mnuTagSaveJPG");
+    jpg.MenuSaveAs = action(mnuJPGFile, QStringLiteral("Save& As"), "mnuTagSaveJPGAs");
 
-    mnuHelp = mnuMain->addMenu(QStringLiteral("Help"));
-    mnuShowHints = mnuHelp->addAction(QStringLiteral("Show Hints"));
+    QMenu *mnuHelp = menu(QStringLiteral("Help"), "mnuHelp");
+    mnuShowHints = action(mnuHelp, QStringLiteral("Show Hints"), "mnuShowHints");
     mnuShowHints->setCheckable(true);
     mnuShowHints->setChecked(true);
     mnuShowHints->setToolTip(QStringLiteral("turn on/off all hints"));
     mnuShowHints->setStatusTip(QStringLiteral("turn on/off all hints"));
-    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+    QAction *mnuAbout = action(mnuHelp, QStringLiteral("About"), "mnuAbout");
 
     Bind(mnuDefaultSML, &TfrmOrvane::btnDefaultSMLClick);
-    Bind(mnuSMLFileOpen, &TfrmOrvane::btnOpenSMLFileClick);
-    Bind(mnuSaveSML, &TfrmOrvane::btnSMLSaveClick);
-    Bind(mnuSaveSMLAs, &TfrmOrvane::btnSMLSaveAsClick);
     Bind(FilePrintItem, &TfrmOrvane::FilePrintItemClick);
     Bind(mnuFileExitItem, &TfrmOrvane::mnuFileExitItemClick);
     Bind(mnuAbout, &TfrmOrvane::mnuAboutClick);
@@ -241,11 +212,12 @@ void TfrmOrvane::BuildMenus()
 
 void TfrmOrvane::BuildStatusBar()
 {
-    sbOrvane = statusBar();
+    QStatusBar *sbOrvane = Named(statusBar(), "sbOrvane");
     sbOrvane->setSizeGripEnabled(false);
     sbOrvane->setMinimumHeight(19);
     for (std::size_t i = 0; i < FPanels.size(); ++i) {
         auto *panel = new QLabel(sbOrvane);
+        panel->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
         panel->setTextFormat(Qt::PlainText); // file names are shown, never rendered
         panel->setFixedWidth(PanelWidths[i]);
         panel->setFrameShape(QFrame::Panel);
@@ -260,21 +232,18 @@ void TfrmOrvane::BuildStatusBar()
 
 QWidget *TfrmOrvane::BuildSMLGroup()
 {
-    gbSML = new QGroupBox(QStringLiteral("SML"));
-    gbSML->setObjectName(QStringLiteral("gbSML"));
+    auto *gbSML = Named(new QGroupBox(QStringLiteral("SML")), "gbSML");
     gbSML->setFixedWidth(261);
     SetGroupColour(*gbSML, ScrollBarColour());
 
-    ledSMLOpen = new TIndicatorLight(QStringLiteral("SML Open"), gbSML);
-    btnOpenSMLFile = new QPushButton(QStringLiteral("Open"), gbSML);
-    btnSMLSave = new QPushButton(QStringLiteral("&Save "), gbSML);
-    btnSMLSaveAs = new QPushButton(QStringLiteral("Save As"), gbSML);
-    btnDefaultSML = new QPushButton(QStringLiteral("Default SML"), gbSML);
-    edSMLFileName = new QLineEdit(QStringLiteral("{XML file Name - auto set}"), gbSML);
+    auto *ledSMLOpen = Named(new TIndicatorLight(QStringLiteral("SML Open"), gbSML), "ledSMLOpen");
+    btnOpenSMLFile = Named(new QPushButton(QStringLiteral("Open"), gbSML), "btnOpenSMLFile");
+    btnSMLSave = Named(new QPushButton(QStringLiteral("&Save "), gbSML), "btnSMLSave");
+    btnSMLSaveAs = Named(new QPushButton(QStringLiteral("Save As"), gbSML), "btnSMLSaveAs");
+    btnDefaultSML = Named(new QPushButton(QStringLiteral("Default SML"), gbSML), "btnDefaultSML");
+    edSMLFileName =
+        Named(new QLineEdit(QStringLiteral("{XML file Name - auto set}"), gbSML), "edSMLFileName");
     edSMLFileName->setReadOnly(true);
-    btnSMLSave->setEnabled(false);
-    btnSMLSaveAs->setEnabled(false);
-    ledSMLOpen->SetLit(false);
 
     ApplyHint(*btnOpenSMLFile, QStringLiteral("Load SML | Open an existing SML file"));
     ApplyHint(*btnSMLSave, QStringLiteral(" SML | Save current SML"));
@@ -297,10 +266,13 @@ QWidget *TfrmOrvane::BuildSMLGroup()
     layout->addWidget(edSMLFileName);
     layout->addStretch();
 
-    Bind(btnOpenSMLFile, &TfrmOrvane::btnOpenSMLFileClick);
-    Bind(btnSMLSave, &TfrmOrvane::btnSMLSaveClick);
-    Bind(btnSMLSaveAs, &TfrmOrvane::btnSMLSaveAsClick);
-    Bind(btnDefaultSML, &TfrmOrvane::btnDefaultSMLClick);
+    TGroupWidgets &sml = GroupWidgets(TFileGroup::SML);
+    sml.Group = gbSML;
+    sml.Light = ledSMLOpen;
+    sml.NameBox = edSMLFileName;
+    sml.Open = btnOpenSMLFile;
+    sml.Save = btnSMLSave;
+    sml.SaveAs = btnSMLSaveAs;
     return gbSML;
 }
 
@@ -311,16 +283,16 @@ QWidget *TfrmOrvane::BuildRawXMLPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlSML = new QWidget(page);
+    auto *pnlSML = Named(new QWidget(page), "pnlSML");
     pnlSML->setFixedHeight(25);
     SetGroupColour(*pnlSML, QColor(192, 220, 192));
-    btnRefreshSML = new QPushButton(QStringLiteral(" Refresh SML"), pnlSML);
+    btnRefreshSML = Named(new QPushButton(QStringLiteral(" Refresh SML"), pnlSML), "btnRefreshSML");
     auto *bar = new QHBoxLayout(pnlSML);
     bar->setContentsMargins(2, 1, 2, 1);
     bar->addWidget(btnRefreshSML);
     bar->addStretch();
 
-    moSML = new QPlainTextEdit(QStringLiteral("No SML Loaded..."), page);
+    moSML = Named(new QPlainTextEdit(QStringLiteral("No SML Loaded..."), page), "moSML");
     moSML->setLineWrapMode(QPlainTextEdit::NoWrap);
     moSML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     moSML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -328,16 +300,15 @@ QWidget *TfrmOrvane::BuildRawXMLPage()
 
     layout->addWidget(pnlSML);
     layout->addWidget(moSML);
-    Bind(btnRefreshSML, &TfrmOrvane::btnRefreshSMLClick);
     return page;
 }
 
-QWidget *TfrmOrvane::BuildBlockDiagramPage()
+QWidget *TfrmOrvane::BuildBlockDiagram()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 24, 3, 3);
-    imgBlockDiagram = new QLabel(page);
+    auto *imgBlockDiagram = Named(new QLabel(page), "imgBlockDiagram");
     imgBlockDiagram->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgBlockDiagram->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     imgBlockDiagram->setMaximumSize(758, 513);
@@ -348,30 +319,22 @@ QWidget *TfrmOrvane::BuildBlockDiagramPage()
 
 void TfrmOrvane::BuildPages()
 {
-    pcOrvane = new QTabWidget(this);
+    pcOrvane = Named(new QTabWidget(this), "pcOrvane");
     pcOrvane->setStatusTip(QStringLiteral(" "));
 
-    tsKOVAStation = new QWidget;
-    auto *stationLayout = new QVBoxLayout(tsKOVAStation);
-    stationLayout->setContentsMargins(0, 0, 0, 0);
-    StationPage = new TStationPage(tsKOVAStation);
-    stationLayout->addWidget(StationPage);
-    QWidget *smlGroup = BuildSMLGroup();
+    const auto hosted = [](QWidget *page) {
+        auto *sheet = new QWidget;
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        return sheet;
+    };
+    StationPage = new TStationPage;
+    QWidget *tsKOVAStation = hosted(StationPage);
+    QWidget *smlGroup = BuildSMLGroup(); // creates edSMLFileName
     StationPage->InstallSMLGroup(smlGroup, edSMLFileName);
-
-    tsAntenna = new QWidget;
-    auto *antennaLayout = new QVBoxLayout(tsAntenna);
-    antennaLayout->setContentsMargins(0, 0, 0, 0);
-    AntennaPage = new TAntennaPage(tsAntenna);
-    antennaLayout->addWidget(AntennaPage);
-    tsReceiver = new QWidget;
-    auto *receiverLayout = new QVBoxLayout(tsReceiver);
-    receiverLayout->setContentsMargins(0, 0, 0, 0);
-    ReceiverPage = new TReceiverPage(tsReceiver);
-    receiverLayout->addWidget(ReceiverPage);
-    HostEquipmentPages();
-    tsXML = BuildRawXMLPage();
-    tsPrototypeBlockDiagram = BuildBlockDiagramPage();
+    AntennaPage = new TAntennaPage;
+    ReceiverPage = new TReceiverPage;
     tsLog = new TLogPage;
 
     const struct {
@@ -379,15 +342,32 @@ void TfrmOrvane::BuildPages()
         const char *Name;
         const char *Caption;
     } pages[] = {{tsKOVAStation, "tsKOVAStation", "KOVA Station"},
-                 {tsAntenna, "tsAntenna", "Antenna"},
-                 {tsReceiver, "tsReceiver", "Receiver"},
-                 {tsXML, "tsXML", "SML"},
-                 {tsPrototypeBlockDiagram, "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
+                 {hosted(AntennaPage), "tsAntenna", "Antenna"},
+                 {hosted(ReceiverPage), "tsReceiver", "Receiver"},
+                 {BuildRawXMLPage(), "tsXML", "SML"},
+                 {BuildBlockDiagram(), "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
                  {tsLog, "tsLog", "Log"}};
     for (const auto &page : pages) {
         page.Page->setObjectName(QString::fromLatin1(page.Name));
         pcOrvane->addTab(page.Page, QString::fromLatin1(page.Caption));
     }
+
+    // The WAV and JPG groups are the Station page's.
+    const auto fileGroup = [this](TFileGroup group, const char *box, const char *light,
+                                  const char *name, const char *open, const char *save,
+                                  const char *saveAs) {
+        TGroupWidgets &w = GroupWidgets(group);
+        w.Group = ControlOf<QGroupBox>(*StationPage, box);
+        w.Light = ControlOf<TIndicatorLight>(*StationPage, light);
+        w.NameBox = ControlOf<QLineEdit>(*StationPage, name);
+        w.Open = ControlOf<QAbstractButton>(*StationPage, open);
+        w.Save = ControlOf<QAbstractButton>(*StationPage, save);
+        w.SaveAs = ControlOf<QAbstractButton>(*StationPage, saveAs);
+    };
+    fileGroup(TFileGroup::WAV, "gbWavFile", "ledWAVOpen", "edWAVFileName", "btnWaveFileOpen",
+              "btnSaveWAV", "btnSaveAsWAV");
+    fileGroup(TFileGroup::JPG, "gbJPGFile", "ledJPGOpen", "edJPGFileName", "btnJPGFileOpen",
+              "btnSaveJPG", "btnSaveAsJPG");
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -396,42 +376,42 @@ void TfrmOrvane::BuildPages()
     setCentralWidget(central);
 }
 
-void TfrmOrvane::HostEquipmentPages()
+TfrmOrvane::TGroupWidgets &TfrmOrvane::GroupWidgets(TFileGroup group)
 {
-    AntennaSMLToControls = [this] {
-        AntennaPage->AntennaSMLToControls(EquipmentSetupNode->Get_Antenna());
-    };
-    AntennaControlsToSML = [this] {
-        AntennaPage->AntennaControlsToSML(EquipmentSetupNode->Get_Antenna());
-    };
-    ReceiverSMLToControls = [this] {
-        ReceiverPage->ReceiverSMLToControls(EquipmentSetupNode->Get_Receiver());
-    };
-    ReceiverControlsToSML = [this] {
-        ReceiverPage->ReceiverControlsToSML(EquipmentSetupNode->Get_Receiver());
-    };
-    // A shape-kind click and a hit-frequency change write their page at once; without a
-    // bound document there is nothing to write into.
-    AntennaPage->OnCollectRequested = [this] {
-        RunGuarded([this] {
-            if (EquipmentSetupNode)
-                AntennaControlsToSML();
-        });
-    };
-    ReceiverPage->OnCollectRequested = [this] {
-        RunGuarded([this] {
-            if (EquipmentSetupNode)
-                ReceiverControlsToSML();
-        });
-    };
+    return FGroups[size_t(group)];
 }
 
-void TfrmOrvane::BindDocument()
+void TfrmOrvane::BindCommands()
 {
-    docSML->AfterOpen = [this](TXMLDocument &) { docSMLAfterOpen(); };
-    docSML->BeforeClose = [this](TXMLDocument &) { docSMLBeforeClose(); };
-    docSML->AfterClose = [this](TXMLDocument &) { docSMLAfterClose(); };
-    docSML->AfterNodeChange = [this](const IXMLNode &, TNodeChange) { docSMLAfterNodeChange(); };
+    const struct {
+        TFileGroup Group;
+        void (TfrmOrvane::*Open)();
+        void (TfrmOrvane::*Save)();
+        void (TfrmOrvane::*SaveAs)();
+    } commands[] = {
+        {TFileGroup::SML, &TfrmOrvane::btnOpenSMLFileClick, &TfrmOrvane::btnSMLSaveClick,
+         &TfrmOrvane::btnSMLSaveAsClick},
+        {TFileGroup::WAV, &TfrmOrvane::btnWaveFileOpenClick, &TfrmOrvane::btnSaveWAVClick,
+         &TfrmOrvane::btnSaveAsWAVClick},
+        {TFileGroup::JPG, &TfrmOrvane::btnJPGFileOpenClick, &TfrmOrvane::btnSaveJPGClick,
+         &TfrmOrvane::btnSaveAsJPGClick},
+    };
+    for (const auto &c : commands) {
+        const TGroupWidgets &w = GroupWidgets(c.Group);
+        Bind(w.Open, c.Open);
+        Bind(w.MenuOpen, c.Open);
+        Bind(w.Save, c.Save);
+        Bind(w.MenuSave, c.Save);
+        Bind(w.SaveAs, c.SaveAs);
+        Bind(w.MenuSaveAs, c.SaveAs);
+    }
+    Bind(btnDefaultSML, &TfrmOrvane::btnDefaultSMLClick);
+    Bind(btnRefreshSML, &TfrmOrvane::btnRefreshSMLClick);
+    // A shape-kind click and a hit-frequency change write their page at once.
+    AntennaPage->SetCollectRequest(
+        [this] { RunGuarded([this] { FSession->CollectAntennaNow(); }); });
+    ReceiverPage->SetCollectRequest(
+        [this] { RunGuarded([this] { FSession->CollectReceiverNow(); }); });
 }
 
 // --- Start-up and close ---
@@ -439,64 +419,37 @@ void TfrmOrvane::BindDocument()
 void TfrmOrvane::FormCreate()
 {
     ReadSettings();
-    pcOrvane->setCurrentWidget(tsKOVAStation);
+    pcOrvane->setCurrentIndex(0);
     mnuShowHintsClick();
     tsLog->SetUpLogger();
-    if (!FSMLFileName.isEmpty() && QFileInfo(FSMLFileName).isFile())
-        OpenSML(FSMLFileName);
-    else
-        LoadDefaultSML();
+    FSession->OpenFirstDocument();
     setWindowTitle(windowTitle() + BitnessSuffix());
 }
 
 void TfrmOrvane::ReadSettings()
 {
-    const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(FSettingsFile);
-    if (!QFileInfo::exists(KOVANetReg->fileName()) || KOVANetReg->status() != QSettings::NoError)
-        return;
-    // A value that is missing or of the wrong kind ends the reading; the edges set before it
-    // stay and the store is reset to its defaults.
-    const auto resetStore = [&KOVANetReg] {
-        KOVANetReg->setValue(KeyLeft, 10);
-        KOVANetReg->setValue(KeyTop, 100);
-        KOVANetReg->setValue(KeySMLFile, QString());
-        KOVANetReg->sync();
-    };
-    const std::optional<int> left = ReadInteger(*KOVANetReg, KeyLeft);
-    if (!left)
-        return resetStore();
-    move(*left, y());
-    const std::optional<int> top = ReadInteger(*KOVANetReg, KeyTop);
-    if (!top)
-        return resetStore();
-    move(x(), *top);
-    if (QGuiApplication::screens().size() == 1 && x() > 640)
-        move(200, y());
-    const std::optional<QString> smlFile = ReadText(*KOVANetReg, KeySMLFile);
-    if (!smlFile)
-        return resetStore();
-    FSMLFileName = *smlFile;
+    const TStoredWindow stored = ReadWindowSettings(FSettingsFile);
+    if (stored.Left)
+        move(*stored.Left, y());
+    if (stored.Top) {
+        move(x(), *stored.Top);
+        // A window left on a second monitor that is no longer there comes back.
+        if (QGuiApplication::screens().size() == 1 && x() > 640)
+            move(200, y());
+    }
+    if (stored.SMLFile)
+        FSession->SetSMLFileName(*stored.SMLFile);
 }
 
 void TfrmOrvane::WriteSettings()
 {
-    const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(FSettingsFile);
-    KOVANetReg->setValue(KeyLeft, x());
-    KOVANetReg->setValue(KeyTop, y());
-    KOVANetReg->setValue(KeySMLFile, FSMLFileName);
-    KOVANetReg->sync();
-    if (KOVANetReg->status() != QSettings::NoError)
-        std::fprintf(stderr, "Orvane: the settings could not be written to %s\n",
-                     qPrintable(KOVANetReg->fileName()));
+    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName());
 }
 
 void TfrmOrvane::FormClose()
 {
-    if (docSML->Active())
-        docSML->SetActive(false);
+    FSession->Close();
     WriteSettings();
-    if (WAVRiff)
-        WAVRiff->Clear();
 }
 
 void TfrmOrvane::closeEvent(QCloseEvent *event)
@@ -517,7 +470,7 @@ void TfrmOrvane::mnuShowHintsClick()
 
 void TfrmOrvane::ApplyHintSwitch(bool on)
 {
-    StationPage->LblHints->setText(on ? QStringLiteral("Hints On") : QStringLiteral("Hints Off"));
+    StationPage->SetHintsCaption(on);
 }
 
 bool TfrmOrvane::event(QEvent *event)
@@ -561,360 +514,66 @@ void TfrmOrvane::mnuAboutClick()
     ShowAbout();
 }
 
-// --- The shared sequences ---
+// --- The view of the session ---
 
-void TfrmOrvane::Batched(const std::function<void()> &steps)
+void TfrmOrvane::SetCreatedOn(const QString &text)
 {
-    ++FBatchDepth;
-    try {
-        steps();
-    } catch (...) {
-        // The page shows what the steps changed before the error, then the error goes on.
-        EndBatch();
-        throw;
-    }
-    EndBatch();
+    StationPage->setSMLCreateDateTime(text);
 }
 
-void TfrmOrvane::EndBatch()
+void TfrmOrvane::CommitTyping()
 {
-    if (--FBatchDepth == 0 && FRefreshPending) {
-        FRefreshPending = false;
-        RawXMLRefresh();
-    }
-}
-
-void TfrmOrvane::RebindSequence()
-{
-    Batched([this] {
-        KOVA_Station = GetKOVA_Station(*docSML);
-        TitleBlockNode = KOVA_Station->Get_TitleBlock();
-        EquipmentSetupNode = KOVA_Station->Get_EquipmentSetup();
-    });
-}
-
-void TfrmOrvane::ShowPages()
-{
-    Batched([this] {
-        TitleSMLToControls();
-        AntennaSMLToControls();
-        ReceiverSMLToControls();
-    });
-}
-
-void TfrmOrvane::ShowSequence()
-{
-    ShowPages();
-    RawXMLRefresh();
-}
-
-void TfrmOrvane::CollectSequence()
-{
-    CommitFocusedNumber();
-    Batched([this] {
-        TitleControlsToSML();
-        AntennaControlsToSML();
-        ReceiverControlsToSML();
-    });
-}
-
-void TfrmOrvane::CommitFocusedNumber()
-{
-    // A save from a menu or a shortcut takes no focus, so a number still being typed
-    // would not be committed and the document would get the old value while the field
-    // shows the new one. Commit it as leaving the field would; invalid text stays
-    // uncommitted and keeps its error state.
+    // Invalid text stays uncommitted and keeps its error state.
     auto *const field = qobject_cast<TNumericEntry *>(QApplication::focusWidget());
     if (field && isAncestorOf(field) && field->State() == TNumericEntry::TState::Editing)
         field->Commit();
 }
 
-void TfrmOrvane::RawXMLRefresh()
+void TfrmOrvane::SetRawXML(const QString &text)
 {
-    if (docSML->Active())
-        moSML->setPlainText(FormatXMLData(docSML->XML().join(QLatin1Char('\n'))));
-    else
+    if (text.isEmpty())
         moSML->clear();
-}
-
-void TfrmOrvane::TitleSMLToControls()
-{
-    StationPage->TitleSMLToControls(TitleBlockNode);
-}
-
-void TfrmOrvane::TitleControlsToSML()
-{
-    StationPage->TitleControlsToSML(TitleBlockNode, FSMLFileName, FJPGFileName, FWAVFileName);
-}
-
-// --- Public properties of the Station page ---
-
-void TfrmOrvane::setStationConstellation(const QString &value)
-{
-    StationPage->edConstellationName->setText(value);
-}
-void TfrmOrvane::setStationTarget(const QString &value)
-{
-    StationPage->edTargetName->setText(value);
-}
-void TfrmOrvane::setConstellationID(qint32 value)
-{
-    StationPage->neConstID->SetValue(value);
-}
-void TfrmOrvane::setTargetID(qint32 value)
-{
-    StationPage->neTargetID->SetValue(value);
-}
-void TfrmOrvane::setScanID(qint32 value)
-{
-    StationPage->neScanID->SetValue(value);
-}
-void TfrmOrvane::setHitID(qint32 value)
-{
-    StationPage->neHitID->SetValue(value);
-}
-void TfrmOrvane::setKOVA_Data(qint32 value)
-{
-    StationPage->neKOVADataID->SetValue(value);
-}
-void TfrmOrvane::setFalsified(bool value)
-{
-    StationPage->cbFalsified->setChecked(value);
-}
-void TfrmOrvane::setSMLCreateDateTime(const QString &value)
-{
-    StationPage->edDateTimeUTC->setText(value);
-}
-void TfrmOrvane::setOperatingMode(const QString &value)
-{
-    StationPage->edOpMode->setText(value);
-}
-void TfrmOrvane::setStationGridSquare(const QString &value)
-{
-    StationPage->edGridSquare->setText(value);
-}
-void TfrmOrvane::setLatitude(float value)
-{
-    StationPage->neDecLat->SetValue(value);
-}
-void TfrmOrvane::setLongitude(float value)
-{
-    StationPage->neDecLon->SetValue(value);
-}
-QString TfrmOrvane::getSysOpName() const
-{
-    return StationPage->edSysOpName->text();
-}
-QString TfrmOrvane::getObserversNames() const
-{
-    return StationPage->edObserverNames->text();
-}
-
-// --- SML file workflow ---
-
-void TfrmOrvane::ShowSMLActiveState()
-{
-    SetStatusPanel(1, docSML->Active() ? QStringLiteral("SML is Active")
-                                       : QStringLiteral("SML NOT Active"));
-}
-
-bool TfrmOrvane::LoadDefaultSML()
-{
-    btnSMLSave->setEnabled(false);
-    mnuSaveSML->setEnabled(false);
-    btnSMLSaveAs->setEnabled(false);
-    LoadGeneratedSML(*docSML);
-    ShowSMLActiveState();
-    RebindSequence();
-    const IXMLKOVA_Station_TitleBlock_Files files = TitleBlockNode->Get_Files();
-    files->Set_SML(QStringLiteral("<default>"));
-    files->Set_WAV(FWAVFileName);
-    files->Set_JPG(FJPGFileName);
-    ShowSequence();
-    btnSMLSave->setEnabled(false);
-    mnuSaveSML->setEnabled(false);
-    btnSMLSaveAs->setEnabled(true);
-    FSMLFileName.clear();
-    return docSML->Active();
-}
-
-void TfrmOrvane::btnDefaultSMLClick()
-{
-    if (Dialogs().MessageDlg(QStringLiteral("Default SML will overwrite any current. Continue?"),
-                             TMsgDlgButtons::YesCancel) != TModalResult::Yes)
-        return;
-    const bool active = LoadDefaultSML();
-    SetStatusPanel(1, active ? QStringLiteral("SML is Active") : QStringLiteral("SML NOT Active"));
-}
-
-void TfrmOrvane::OpenSML(const QString &FileName)
-{
-    if (FileName.isEmpty()) {
-        Dialogs().MessageDlg(QStringLiteral("Orvane SML File is blank. Select and restart KOVA"),
-                             TMsgDlgButtons::OK);
-        return;
-    }
-    docSML->LoadFromFile(FileName);
-    ShowSMLActiveState();
-    RebindSequence();
-    ShowPages();
-    edSMLFileName->setText(ShortName(FileName));
-    RawXMLRefresh();
-}
-
-void TfrmOrvane::btnOpenSMLFileClick()
-{
-    btnSMLSave->setEnabled(true);
-    mnuSaveSML->setEnabled(true);
-    TFileDialogSpec spec;
-    spec.Title = QStringLiteral("SML File To Open");
-    spec.Filter = SMLFilter;
-    spec.InitialDir =
-        dlgOpenSMLFileName.isEmpty() ? QDir::homePath() : QFileInfo(dlgOpenSMLFileName).path();
-    spec.FileName = dlgOpenSMLFileName;
-    const QString chosen = Dialogs().OpenFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    dlgOpenSMLFileName = chosen;
-    FSMLFileName = chosen;
-    OpenSML(chosen);
-    btnSMLSave->setEnabled(true);
-    btnSMLSaveAs->setEnabled(true);
-}
-
-bool TfrmOrvane::SaveSML(const QString &FileName)
-{
-    if (!docSML->Active()) {
-        SetStatusPanel(5, QStringLiteral("... No SML saved."));
-        return false;
-    }
-    SetGroupColour(*gbSML, ScrollBarColour());
-    gbSML->setEnabled(false);
-    QCoreApplication::processEvents();
-    // Whatever happens below, the group's buttons (Open and Default SML among them) come back.
-    struct TRestoreGroup {
-        QGroupBox *Group;
-        ~TRestoreGroup() { Group->setEnabled(true); }
-    } restore{gbSML};
-    // The typed nodes are taken afresh, as the WAV and JPG saves do: after a load whose
-    // re-bind failed (a document that is no station document) they still belong to the
-    // previous document, and the pages would be collected into it while the foreign
-    // document went to the file. The re-bind refuses such a document before anything is
-    // written.
-    RebindSequence();
-    CollectSequence();
-    if (!TargetIsFree(FileName, {{WAVRiff ? WAVRiff->SourceFileName() : QString(),
-                                  QStringLiteral("the open WAV recording")},
-                                 {msJPG ? msJPG->File.Name() : QString(),
-                                  QStringLiteral("the open JPG picture")}}))
-        return false;
-    if (!SaveAllowingLinkSplit(
-            [&](const TSaveOptions &options) { docSML->SaveToFile(FileName, options); }))
-        return false;
-    edSMLFileName->setText(ShortName(FileName));
-    SetGroupColour(*gbSML, ActiveCaptionGradientColour());
-    return true;
-}
-
-void TfrmOrvane::btnSMLSaveClick()
-{
-    const QString target = dlgOpenSMLFileName;
-    if (target.isEmpty())
-        return;
-    SetStatusPanel(1, QStringLiteral("... SAVE working..."));
-    if (!SaveSML(target))
-        return;
-    FSMLFileName = target;
-    SetStatusPanel(1, QStringLiteral("Save Complete"));
-}
-
-void TfrmOrvane::btnSMLSaveAsClick()
-{
-    btnSMLSave->setEnabled(true);
-    mnuSaveSML->setEnabled(true);
-    SetStatusPanel(1, QStringLiteral("... SaveAs working..."));
-    TFileDialogSpec spec;
-    spec.Filter = SMLFilter;
-    spec.DefaultExt = QStringLiteral("xml");
-    const QString chosen = Dialogs().SaveFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    StationPage->edDateTimeUTC->setText(DateTimeText(QDateTime::currentDateTimeUtc()));
-    if (!SaveSML(chosen))
-        return;
-    FSMLFileName = chosen;
-    SetStatusPanel(1, QStringLiteral("SaveAs Complete"));
-}
-
-void TfrmOrvane::btnRefreshSMLClick()
-{
-    if (!docSML->Active())
-        return;
-    Batched([this] {
-        Logger().Info(QStringLiteral("Before TitleControlsToSML "));
-        TitleControlsToSML();
-        Logger().Info(QStringLiteral("After TitleControlsToSML "));
-        Logger().Info(QStringLiteral("Before ReceiverControlsToSML; "));
-        ReceiverControlsToSML();
-        Logger().Info(QStringLiteral("After ReceiverControlsToSML; "));
-        Logger().Info(QStringLiteral("Before  AntennaControlsToSML ; "));
-        AntennaControlsToSML();
-        Logger().Info(QStringLiteral("After  AntennaControlsToSML; "));
-    });
-}
-
-void TfrmOrvane::moSMLEnter()
-{
-    RawXMLRefresh();
-}
-
-// --- Document notifications ---
-
-void TfrmOrvane::docSMLAfterOpen()
-{
-    SetStatusPanel(1, QStringLiteral("Doc Now Open"));
-    TStationPage &page = *StationPage;
-    page.gbWavFile->setEnabled(true);
-    SetGroupColour(*page.gbWavFile, ActiveCaptionGradientColour());
-    SetGroupColour(*gbSML, ActiveCaptionGradientColour());
-    mnuWAVFile->menuAction()->setEnabled(true);
-    page.btnWaveFileOpen->setEnabled(true);
-    page.btnSaveWAV->setEnabled(false);
-    page.btnSaveAsWAV->setEnabled(false);
-    page.gbJPGFile->setEnabled(true);
-    SetGroupColour(*page.gbJPGFile, ActiveCaptionGradientColour());
-    mnuJPGFile->menuAction()->setEnabled(true);
-    page.btnJPGFileOpen->setEnabled(true);
-    page.btnSaveJPG->setEnabled(false);
-    page.btnSaveAsJPG->setEnabled(false);
-    btnSMLSaveAs->setEnabled(true);
-    ledSMLOpen->SetLit(true);
-}
-
-void TfrmOrvane::docSMLBeforeClose()
-{
-    SetStatusPanel(1, QStringLiteral("Doc about to close"));
-    SetGroupColour(*StationPage->gbWavFile, ScrollBarColour());
-    SetGroupColour(*StationPage->gbJPGFile, ScrollBarColour());
-    SetGroupColour(*gbSML, ScrollBarColour());
-    mnuWAVFile->menuAction()->setEnabled(false);
-    mnuJPGFile->menuAction()->setEnabled(false);
-    ledSMLOpen->SetLit(false);
-}
-
-void TfrmOrvane::docSMLAfterClose()
-{
-    ledSMLOpen->SetLit(false);
-    StationPage->gbWavFile->setEnabled(false);
-    StationPage->gbJPGFile->setEnabled(false);
-    mnuWAVFile->menuAction()->setEnabled(false);
-    mnuJPGFile->menuAction()->setEnabled(false);
-}
-
-void TfrmOrvane::docSMLAfterNodeChange()
-{
-    if (FBatchDepth > 0)
-        FRefreshPending = true;
     else
-        RawXMLRefresh();
+        moSML->setPlainText(text);
+}
+
+void TfrmOrvane::SetGroupState(TFileGroup group, const TGroupState &state)
+{
+    const TGroupWidgets &w = GroupWidgets(group);
+    w.Group->setEnabled(state.Enabled);
+    SetGroupColour(*w.Group, state.Ready ? ActiveCaptionGradientColour() : ScrollBarColour());
+    w.Light->SetLit(state.Lit);
+    for (auto [button, action, enabled] : {std::tuple{w.Open, w.MenuOpen, state.CanOpen},
+                                           std::tuple{w.Save, w.MenuSave, state.CanSave},
+                                           std::tuple{w.SaveAs, w.MenuSaveAs, state.CanSaveAs}}) {
+        button->setEnabled(enabled);
+        action->setEnabled(enabled);
+    }
+    if (w.Menu)
+        w.Menu->setEnabled(state.MenuEnabled);
+}
+
+void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)
+{
+    GroupWidgets(group).NameBox->setText(text);
+}
+
+void TfrmOrvane::ShowPreview(const QImage &picture)
+{
+    StationPage->ShowPicture(picture);
+}
+
+void TfrmOrvane::LetPaint()
+{
+    TSaveProgress::LetPaint();
+}
+
+std::unique_ptr<ISaveProgress> TfrmOrvane::BeginSaveProgress(const QString &action)
+{
+    return std::make_unique<TPanelProgress>(*this, action);
+}
+
+void TfrmOrvane::Log(const QString &text)
+{
+    Logger().Info(text);
 }

@@ -1,15 +1,16 @@
-// The main window: owns the current SML document and everything around it (the
-// main window state), the six pages, the menu bar and the status bar, the start-up
-// and close steps with the per-user settings, and the SML file workflow with the
-// re-bind, show and collect sequences that every workflow uses.
+// The main window: builds the six pages, the menu bar and the status bar, reads and writes
+// the per-user settings, and wires every command to the station session, which owns the
+// document and decides the workflows. It shows the session's state as its IStationView.
+// Every control, menu entry and action carries its control name as its object name, so
+// tests and scripts find them with findChild.
 #pragma once
 
-#include "Riff/TRiffRW.h"
-#include "app/IUserDialogs.h"
 #include "editor/TAntennaPage.h"
 #include "editor/TReceiverPage.h"
-#include "media/JpgTagging.h"
-#include "sml/KOVA_SML.h"
+#include "editor/TStationPage.h"
+#include "session/IStationView.h"
+#include "session/IUserDialogs.h"
+#include "session/TStationSession.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -17,7 +18,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -27,13 +27,11 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 class TIndicatorLight;
 class TLogPage;
-class TStationPage;
 
-class TfrmOrvane : public QMainWindow
+class TfrmOrvane : public QMainWindow, private IStationView
 {
     Q_OBJECT
 
@@ -48,91 +46,43 @@ public:
 
     // The program's dialogs; every message box and file dialog goes through them.
     IUserDialogs &Dialogs() { return *FDialogs; }
+    // The document and its workflows.
+    TStationSession &Session() { return *FSession; }
 
     // Runs an event handler; an error escaping it ends it and is shown by the general error
     // report (message box titled "Orvane" with an error icon). Returns false after an error.
     bool RunGuarded(const std::function<void()> &handler);
     // The general error report of e: a message box titled "Orvane" with an error icon.
-    void ReportError(const std::exception &e);
+    void ReportError(const std::exception &e) override;
 
     // Status bar panels 0 to 5; an index outside them is ignored (reads as empty).
-    QString StatusPanel(int index) const;
-    void SetStatusPanel(int index, const QString &text);
-
+    QString StatusPanel(int index) const override;
+    void SetStatusPanel(int index, const QString &text) override;
     // The short display name of path in the window's font (170 pixels).
-    QString ShortName(const QString &path) const;
-
+    QString ShortName(const QString &path) const override;
     // The settings file in use (the per-user store when none was given).
     QString SettingsFileName() const;
 
-    // --- The shared sequences (every workflow moves documents through them) ---
-    // Takes the typed root, title block and equipment setup afresh from docSML.
-    void RebindSequence();
-    // The three pages' show steps, then the raw XML refresh.
-    void ShowSequence();
-    // The page half of the show sequence: Station, Antenna, Receiver.
-    void ShowPages();
-    // The three pages' collect steps: Station, Antenna, Receiver.
-    void CollectSequence();
-    // Commits a number being typed into this window's focused field (nothing when none is).
-    void CommitFocusedNumber();
-    // Replaces the raw XML page with the re-indented text of the active document.
-    void RawXMLRefresh();
-
-    void TitleSMLToControls();
-    void TitleControlsToSML();
-    // The Antenna and Receiver pages' show and collect steps on EquipmentSetupNode.
-    std::function<void()> AntennaSMLToControls = [] {};
-    std::function<void()> AntennaControlsToSML = [] {};
-    std::function<void()> ReceiverSMLToControls = [] {};
-    std::function<void()> ReceiverControlsToSML = [] {};
-
-    // --- SML file operations ---
-    // Loads the built-in default document; true when the document is active afterwards.
-    bool LoadDefaultSML();
-    // Loads the SML file; an empty name only shows "Orvane SML File is blank. Select and
-    // restart KOVA". Throws the document's load error.
-    void OpenSML(const QString &FileName);
-    // Collects the pages and writes the document to FileName (atomically). Without an
-    // active document it shows "... No SML saved." in panel 5 and returns false.
-    bool SaveSML(const QString &FileName);
-
-    // --- WAV and JPG tagging ---
-    // Opens the recording and offers its SML document; load errors and corrupt files are
-    // reported in status panel 5 and leave no recording loaded (saves disabled).
-    void OpenWAVfile(const QString &FileName);
-    // Collects the pages and writes the recording with the document as its last "SML "
-    // chunk to FileName (in place onto the opened file, atomically elsewhere). Without a
-    // loaded recording shows "No WAVRiff..." and writes nothing; returns false then.
-    bool SaveWAV(const QString &FileName);
-    // Opens the picture, shows it and offers its SML document; an unreadable file is
-    // reported in a message box and leaves no picture loaded (saves disabled).
-    void OpenJPG(const QString &FileName);
-    // Collects the pages and writes the picture with the document in a new comment
-    // segment to FileName, atomically; the picture bytes are released afterwards. Without
-    // picture bytes shows a notice and writes nothing; returns false then.
-    bool SaveJPG(const QString &FileName);
-    void btnWaveFileOpenClick();
-    void btnSaveWAVClick();
-    void btnSaveAsWAVClick();
-    void btnJPGFileOpenClick();
-    void btnSaveJPGClick();
-    void btnSaveAsJPGClick();
-    // The files last chosen in the WAV and JPG open dialogs: the targets of "Tag && Save".
-    QString dlgOpenWAVFileName;
-    QString dlgOpenJPGFileName;
-
-    // --- Command and notification handlers ---
-    void btnDefaultSMLClick();
-    void btnOpenSMLFileClick();
-    void btnSMLSaveClick();
-    void btnSMLSaveAsClick();
-    void btnRefreshSMLClick();
-    void moSMLEnter();
-    void docSMLAfterOpen();
-    void docSMLBeforeClose();
-    void docSMLAfterClose();
-    void docSMLAfterNodeChange();
+    // --- Commands: each runs the session's verb ---
+    void btnDefaultSMLClick() { FSession->DefaultSMLCommand(); }
+    void btnOpenSMLFileClick() { FSession->OpenSMLCommand(); }
+    void btnSMLSaveClick() { FSession->SaveSMLCommand(); }
+    void btnSMLSaveAsClick() { FSession->SaveSMLAsCommand(); }
+    void btnRefreshSMLClick() { FSession->RefreshSMLCommand(); }
+    void moSMLEnter() { FSession->RawXMLEntered(); }
+    void btnWaveFileOpenClick() { FSession->OpenWAVCommand(); }
+    void btnSaveWAVClick() { FSession->SaveWAVCommand(); }
+    void btnSaveAsWAVClick() { FSession->SaveWAVAsCommand(); }
+    void btnJPGFileOpenClick() { FSession->OpenJPGCommand(); }
+    void btnSaveJPGClick() { FSession->SaveJPGCommand(); }
+    void btnSaveAsJPGClick() { FSession->SaveJPGAsCommand(); }
+    bool LoadDefaultSML() { return FSession->LoadDefaultSML(); }
+    void OpenSML(const QString &FileName) { FSession->OpenSML(FileName); }
+    bool SaveSML(const QString &FileName) { return FSession->SaveSML(FileName); }
+    void OpenWAVfile(const QString &FileName) { FSession->OpenWAVfile(FileName); }
+    bool SaveWAV(const QString &FileName) { return FSession->SaveWAV(FileName); }
+    void OpenJPG(const QString &FileName) { FSession->OpenJPG(FileName); }
+    bool SaveJPG(const QString &FileName) { return FSession->SaveJPG(FileName); }
     void mnuShowHintsClick();
     void FilePrintItemClick();
     void mnuFileExitItemClick();
@@ -141,33 +91,27 @@ public:
     // Shown by Help / "About"; set by the program entry after creating the About box.
     std::function<void()> ShowAbout = [] {};
 
-    // --- Public properties of the Station page and the file names ---
-    // They fill single fields of the Station page and never write the document.
-    void setStationConstellation(const QString &value);
-    void setStationTarget(const QString &value);
-    void setConstellationID(qint32 value);
-    void setTargetID(qint32 value);
-    void setScanID(qint32 value);
-    void setHitID(qint32 value);
-    void setKOVA_Data(qint32 value);
-    void setFalsified(bool value);
-    void setSMLCreateDateTime(const QString &value);
-    void setOperatingMode(const QString &value);
-    void setStationGridSquare(const QString &value);
-    void setLatitude(float value);
-    void setLongitude(float value);
-    QString getSysOpName() const;
-    QString getObserversNames() const;
-    QString SMLFileName() const { return FSMLFileName; }
-    void SetSMLFileName(const QString &name) { FSMLFileName = name; }
-    void SetJPGFileName(const QString &name) { FJPGFileName = name; }
-    void SetWAVFileName(const QString &name) { FWAVFileName = name; }
-    bool InUse() const { return FInUse; }
-    void SetInUse(bool inUse) { FInUse = inUse; }
-
-    // --- Public properties of the Antenna and Receiver pages ---
+    // --- Public properties of the pages ---
     // They fill single fields and never write the document, except setFrequency, which
     // collects the Receiver page when the shown hit frequency changes.
+    void setStationConstellation(const QString &value)
+    {
+        StationPage->setStationConstellation(value);
+    }
+    void setStationTarget(const QString &value) { StationPage->setStationTarget(value); }
+    void setConstellationID(qint32 value) { StationPage->setConstellationID(value); }
+    void setTargetID(qint32 value) { StationPage->setTargetID(value); }
+    void setScanID(qint32 value) { StationPage->setScanID(value); }
+    void setHitID(qint32 value) { StationPage->setHitID(value); }
+    void setKOVA_Data(qint32 value) { StationPage->setKOVA_Data(value); }
+    void setFalsified(bool value) { StationPage->setFalsified(value); }
+    void setSMLCreateDateTime(const QString &value) { StationPage->setSMLCreateDateTime(value); }
+    void setOperatingMode(const QString &value) { StationPage->setOperatingMode(value); }
+    void setStationGridSquare(const QString &value) { StationPage->setStationGridSquare(value); }
+    void setLatitude(float value) { StationPage->setLatitude(value); }
+    void setLongitude(float value) { StationPage->setLongitude(value); }
+    QString getSysOpName() const { return StationPage->getSysOpName(); }
+    QString getObserversNames() const { return StationPage->getObserversNames(); }
     void setMountType(TMount value) { AntennaPage->setMountType(value); }
     void setAzimuth(float value) { AntennaPage->setAzimuth(value); }
     void setElevation(float value) { AntennaPage->setElevation(value); }
@@ -194,119 +138,95 @@ public:
     void setLinesPerFrame(qint32 value) { ReceiverPage->setLinesPerFrame(value); }
     void setBinWidth(float value) { ReceiverPage->setBinWidth(value); }
 
-    // --- Main window state ---
-    std::unique_ptr<TXMLDocument> docSML;
-    IXMLKOVA_Station KOVA_Station;
-    IXMLKOVA_Station_TitleBlock TitleBlockNode;
-    IXMLKOVA_Station_EquipmentSetup EquipmentSetupNode;
-    QString FSMLFileName;
-    QString FWAVFileName;
-    QString FJPGFileName;
-    IRiffRW WAVRiff;
-    // The picture last opened: its bytes and the file as it was read (a save over it
-    // checks that no other program changed it since).
-    std::optional<TJpgSource> msJPG;
-    bool FInUse = false;
-    // The file last chosen in the SML open dialog: the target of Save.
-    QString dlgOpenSMLFileName;
-
-    // --- Controls ---
-    QTabWidget *pcOrvane = nullptr;
-    QWidget *tsKOVAStation = nullptr;
-    QWidget *tsAntenna = nullptr;
-    QWidget *tsReceiver = nullptr;
-    QWidget *tsXML = nullptr;
-    QWidget *tsPrototypeBlockDiagram = nullptr;
-    TLogPage *tsLog = nullptr;
-    TStationPage *StationPage = nullptr;
-    TAntennaPage *AntennaPage = nullptr;
-    TReceiverPage *ReceiverPage = nullptr;
-
-    QGroupBox *gbSML = nullptr;
-    TIndicatorLight *ledSMLOpen = nullptr;
-    QPushButton *btnOpenSMLFile = nullptr;
-    QPushButton *btnSMLSave = nullptr;
-    QPushButton *btnSMLSaveAs = nullptr;
-    QPushButton *btnDefaultSML = nullptr;
-    QLineEdit *edSMLFileName = nullptr;
-
-    QWidget *pnlSML = nullptr;
-    QPushButton *btnRefreshSML = nullptr;
-    QPlainTextEdit *moSML = nullptr;
-    QLabel *imgBlockDiagram = nullptr;
-
-    QStatusBar *sbOrvane = nullptr;
-
-    QMenu *mnuSMLFile = nullptr;
-    QAction *mnuDefaultSML = nullptr;
-    QAction *mnuSMLFileOpen = nullptr;
-    QAction *mnuSaveSML = nullptr;
-    QAction *mnuSaveSMLAs = nullptr;
-    QAction *FilePrintItem = nullptr;
-    QAction *mnuPrintSetup = nullptr;
-    QAction *mnuFileExitItem = nullptr;
-    QMenu *mnuWAVFile = nullptr;
-    QAction *mnuOpenWAV = nullptr;
-    QAction *mnuTagSaveWAV = nullptr;
-    QAction *mnuTagSaveWAVAs = nullptr;
-    QMenu *mnuJPGFile = nullptr;
-    QAction *mnuOpenJPG = nullptr;
-    QAction *mnuTagSaveJPG = nullptr;
-    QAction *mnuTagSaveJPGAs = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuShowHints = nullptr;
-    QAction *mnuAbout = nullptr;
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The widgets that show one file group and its menu.
+    struct TGroupWidgets {
+        QGroupBox *Group = nullptr;
+        TIndicatorLight *Light = nullptr;
+        QLineEdit *NameBox = nullptr;
+        QAbstractButton *Open = nullptr, *Save = nullptr, *SaveAs = nullptr;
+        QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuSaveAs = nullptr;
+        QAction *Menu = nullptr; // the menu as a whole; null for the SML group
+    };
+
     void BuildMenus();
     void BuildStatusBar();
     void BuildPages();
     QWidget *BuildSMLGroup();
     QWidget *BuildRawXMLPage();
-    QWidget *BuildBlockDiagramPage();
-    // Connects the Antenna and Receiver pages' steps to EquipmentSetupNode.
-    void HostEquipmentPages();
-    void BindDocument();
+    QWidget *BuildBlockDiagram();
+    void BindCommands();
     void Bind(QAbstractButton *button, void (TfrmOrvane::*handler)());
     void Bind(QAction *action, void (TfrmOrvane::*handler)());
+    TGroupWidgets &GroupWidgets(TFileGroup group);
 
     void FormCreate();
     void ReadSettings();
     void FormClose();
     void WriteSettings();
     void ApplyHintSwitch(bool on);
-    // Runs steps with the raw XML page refreshed once at their end (also after an error) for
-    // all the node changes they make, instead of after each one: nothing is drawn in between.
-    void Batched(const std::function<void()> &steps);
-    void EndBatch();
-    void ShowSMLActiveState();
-    // WAV and JPG tagging: binds their buttons and menu entries.
-    void BuildMediaWorkflows();
-    void SetWavSavesEnabled(bool enabled);
-    void SetJpgSavesEnabled(bool enabled);
-    bool WavLoaded() const;
-    // The question whether the SML found in the named file replaces the current one.
-    TModalResult AskTakeOverSML(const QString &shortName);
-    // Runs a save with default options; when the file layer refuses it because the file
-    // has other names (hard links), asks whether to give this name a new file and runs it
-    // again if so. False when the user declined.
-    bool SaveAllowingLinkSplit(const std::function<void(const TSaveOptions &)> &save);
-    // False, after telling the user, when target is one of the window's other open files
-    // (named with what they are): a save must never write over another input.
-    bool TargetIsFree(const QString &target,
-                      const std::vector<std::pair<QString, QString>> &others);
-    // Shows the document just loaded from a recording or picture: raw XML page, re-bind,
-    // pages.
-    void ShowTakenOverSML();
+
+    // --- IStationView ---
+    // The pages' own show and collect steps.
+    void ShowTitle(const IXMLKOVA_Station_TitleBlock &t) override
+    {
+        StationPage->TitleSMLToControls(t);
+    }
+    void ShowAntenna(const IXMLKOVA_Station_EquipmentSetup_Antenna &a) override
+    {
+        AntennaPage->AntennaSMLToControls(a);
+    }
+    void ShowReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &r) override
+    {
+        ReceiverPage->ReceiverSMLToControls(r);
+    }
+    void CollectTitle(const IXMLKOVA_Station_TitleBlock &t, const QString &sml, const QString &jpg,
+                      const QString &wav) override
+    {
+        StationPage->TitleControlsToSML(t, sml, jpg, wav);
+    }
+    void CollectAntenna(const IXMLKOVA_Station_EquipmentSetup_Antenna &a) override
+    {
+        AntennaPage->AntennaControlsToSML(a);
+    }
+    void CollectReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &r) override
+    {
+        ReceiverPage->ReceiverControlsToSML(r);
+    }
+    void CommitTyping() override;
+    void SetCreatedOn(const QString &text) override;
+    void SetRawXML(const QString &text) override;
+    void SetGroupState(TFileGroup group, const TGroupState &state) override;
+    void SetFileNameBox(TFileGroup group, const QString &text) override;
+    void ShowPreview(const QImage &picture) override;
+    void LetPaint() override;
+    std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) override;
+    void Log(const QString &text) override;
 
     std::unique_ptr<IUserDialogs> FDialogs;
     QString FSettingsFile;
     std::array<QLabel *, 6> FPanels{};
-    int FBatchDepth = 0;
-    bool FRefreshPending = false;
+    std::array<TGroupWidgets, 3> FGroups;
+
+    QTabWidget *pcOrvane = nullptr;
+    TStationPage *StationPage = nullptr;
+    TAntennaPage *AntennaPage = nullptr;
+    TReceiverPage *ReceiverPage = nullptr;
+    TLogPage *tsLog = nullptr;
+    QPushButton *btnOpenSMLFile = nullptr;
+    QPushButton *btnSMLSave = nullptr;
+    QPushButton *btnSMLSaveAs = nullptr;
+    QPushButton *btnDefaultSML = nullptr;
+    QLineEdit *edSMLFileName = nullptr;
+    QPushButton *btnRefreshSML = nullptr;
+    QPlainTextEdit *moSML = nullptr;
+    QAction *mnuShowHints = nullptr;
+
+    // Last: it shows its state through the widgets above from its construction on.
+    std::unique_ptr<TStationSession> FSession;
 };

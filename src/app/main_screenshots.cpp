@@ -3,11 +3,11 @@
 // QT_QPA_PLATFORM says otherwise. Exit status 0 when every picture was written, 1 when one
 // could not be, 2 on wrong usage.
 #include "about/TfrmAbout.h"
-#include "app/IUserDialogs.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
 #include "app/TLoggerEventLogOutputHandler.h"
 #include "app/TfrmOrvane.h"
+#include "session/IUserDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,13 +71,14 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     // Logging on, so the Log page shows its first lines; none of them go to the system log.
     Logger().FindOutputHandlerClass<TLoggerEventLogOutputHandler>()->Active = false;
-    window.tsLog->btnStartLoggingClick();
+    window.findChild<TLogPage *>(QStringLiteral("tsLog"))->btnStartLoggingClick();
 
     bool allWritten = true;
-    for (int i = 0; i < window.pcOrvane->count(); ++i) {
-        window.pcOrvane->setCurrentIndex(i);
+    auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pcOrvane"));
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
         QApplication::processEvents();
-        allWritten &= Save(window.grab(), dir, window.pcOrvane->widget(i)->objectName());
+        allWritten &= Save(window.grab(), dir, pages->widget(i)->objectName());
     }
 
     // The About box, filled from this program's version data.

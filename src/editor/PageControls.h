@@ -3,6 +3,7 @@
 
 #include "sml/TXMLNode.h"
 
+#include <QLatin1String>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,14 @@ struct TFieldSpec {
     std::optional<double> Min;
     std::optional<double> Max;
 };
+
+// Gives a widget or action its control name as object name (tests and scripts find
+// controls by it) and returns it.
+template <class W> W *Named(W *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
 
 // The page title: maroon, 29-pixel Arial.
 QLabel *MakePageTitle(const QString &caption, bool bold, QWidget *parent);

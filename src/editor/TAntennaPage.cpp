@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace
 {
 
@@ -54,7 +56,8 @@ QFrame *MakeLossPanel(const QString &caption, const QString &checkHint, const QS
 
 TAntennaPage::TAntennaPage(QWidget *parent) : QWidget(parent)
 {
-    lblAntennaSystem = MakePageTitle(QStringLiteral("Antenna System"), true, this);
+    lblAntennaSystem =
+        Named(MakePageTitle(QStringLiteral("Antenna System"), true, this), "lblAntennaSystem");
 
     auto *columns = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -81,14 +84,16 @@ TAntennaPage::TAntennaPage(QWidget *parent) : QWidget(parent)
 
 QWidget *TAntennaPage::BuildAntenna()
 {
-    gbAntenna = MakeGroup(QStringLiteral("Antenna"), QString(), this);
+    gbAntenna = Named(MakeGroup(QStringLiteral("Antenna"), QString(), this), "gbAntenna");
     auto *grid = MakeGrid(gbAntenna);
-    lblAntMfg = MakeLabel(QStringLiteral("Mfg:"), gbAntenna);
-    edAntennaManufacture = MakeEdit(QStringLiteral("|Antenna Manufacture"), gbAntenna);
-    lblAntModel = MakeLabel(QStringLiteral("Model:"), gbAntenna);
-    edAntennaModel = MakeEdit(QStringLiteral("|Antenna Model"), gbAntenna);
-    lblAntNote = MakeLabel(QStringLiteral("Antenna Note:"), gbAntenna);
-    edAntennaNote = MakeEdit(QStringLiteral("Note|any note on your antenna"), gbAntenna);
+    lblAntMfg = Named(MakeLabel(QStringLiteral("Mfg:"), gbAntenna), "lblAntMfg");
+    edAntennaManufacture =
+        Named(MakeEdit(QStringLiteral("|Antenna Manufacture"), gbAntenna), "edAntennaManufacture");
+    lblAntModel = Named(MakeLabel(QStringLiteral("Model:"), gbAntenna), "lblAntModel");
+    edAntennaModel = Named(MakeEdit(QStringLiteral("|Antenna Model"), gbAntenna), "edAntennaModel");
+    lblAntNote = Named(MakeLabel(QStringLiteral("Antenna Note:"), gbAntenna), "lblAntNote");
+    edAntennaNote = Named(MakeEdit(QStringLiteral("Note|any note on your antenna"), gbAntenna),
+                          "edAntennaNote");
     grid->addWidget(lblAntMfg, 0, 0);
     grid->addWidget(edAntennaManufacture, 0, 1);
     grid->addWidget(lblAntModel, 0, 2);
@@ -101,25 +106,29 @@ QWidget *TAntennaPage::BuildAntenna()
 
 QWidget *TAntennaPage::BuildMount()
 {
-    gbMount = MakeGroup(QStringLiteral("Mount"), QString(), gbAntenna);
+    gbMount = Named(MakeGroup(QStringLiteral("Mount"), QString(), gbAntenna), "gbMount");
     auto *grid = MakeGrid(gbMount);
-    lblMountMfg = MakeLabel(QStringLiteral("Mfg:"), gbMount);
-    edMountManufacture = MakeEdit(QStringLiteral("|Mount Manufacture"), gbMount);
-    lblMountModel = MakeLabel(QStringLiteral("Model:"), gbMount);
-    edMountModel = MakeEdit(QStringLiteral("| Model of the mount"), gbMount);
+    lblMountMfg = Named(MakeLabel(QStringLiteral("Mfg:"), gbMount), "lblMountMfg");
+    edMountManufacture =
+        Named(MakeEdit(QStringLiteral("|Mount Manufacture"), gbMount), "edMountManufacture");
+    lblMountModel = Named(MakeLabel(QStringLiteral("Model:"), gbMount), "lblMountModel");
+    edMountModel = Named(MakeEdit(QStringLiteral("| Model of the mount"), gbMount), "edMountModel");
     grid->addWidget(lblMountMfg, 0, 0);
     grid->addWidget(edMountManufacture, 0, 1);
     grid->addWidget(lblMountModel, 0, 2);
     grid->addWidget(edMountModel, 0, 3);
 
-    gbMoutSettings = MakeGroup(QStringLiteral("Mout Settings"),
-                               QStringLiteral("Mount Prams|Mount parameters - Autoilled"), gbMount);
+    gbMoutSettings =
+        Named(MakeGroup(QStringLiteral("Mout Settings"),
+                        QStringLiteral("Mount Prams|Mount parameters - Autoilled"), gbMount),
+              "gbMoutSettings");
     auto *settings = new QHBoxLayout(gbMoutSettings);
     settings->setContentsMargins(6, 2, 6, 4);
-    rgMountType = new TRadioGroup(
-        QStringLiteral("Type"),
-        {QStringLiteral("Drift Scan"), QStringLiteral("Bird Bath"), QStringLiteral("Az El")},
-        gbMoutSettings);
+    rgMountType = Named(new TRadioGroup(QStringLiteral("Type"),
+                                        {QStringLiteral("Drift Scan"), QStringLiteral("Bird Bath"),
+                                         QStringLiteral("Az El")},
+                                        gbMoutSettings),
+                        "rgMountType");
     rgMountType->SetItemIndex(mtAzEl);
     ApplyHint(*rgMountType, QStringLiteral("Type|Type of mount"));
     settings->addWidget(rgMountType);
@@ -128,14 +137,14 @@ QWidget *TAntennaPage::BuildMount()
         return MakeSpin({QStringLiteral("#0.0#"), 1, 0, QString::fromUtf8(hint), 0.0, max},
                         gbMoutSettings);
     };
-    nsAzMin = limit(360, "Min Az| Minimum Azimith of the mount in degrees");
-    nsAzMax = limit(360, "Azmith|Maximum Azmith of the mount in degrees");
-    nsElMin = limit(90, "Min El|Minimum Elevation of the mount in degrees");
-    nsElMax = limit(90, "Max EL|Maximum Elevation of the mount in degrees");
-    lblAzMin = MakeLabel(QStringLiteral("MIN"), gbMoutSettings);
-    lblAzMax = MakeLabel(QStringLiteral("MAX"), gbMoutSettings);
-    lblMountAz = MakeLabel(QStringLiteral("AZ"), gbMoutSettings);
-    lblMountEl = MakeLabel(QStringLiteral("EL"), gbMoutSettings);
+    nsAzMin = Named(limit(360, "Min Az| Minimum Azimith of the mount in degrees"), "nsAzMin");
+    nsAzMax = Named(limit(360, "Azmith|Maximum Azmith of the mount in degrees"), "nsAzMax");
+    nsElMin = Named(limit(90, "Min El|Minimum Elevation of the mount in degrees"), "nsElMin");
+    nsElMax = Named(limit(90, "Max EL|Maximum Elevation of the mount in degrees"), "nsElMax");
+    lblAzMin = Named(MakeLabel(QStringLiteral("MIN"), gbMoutSettings), "lblAzMin");
+    lblAzMax = Named(MakeLabel(QStringLiteral("MAX"), gbMoutSettings), "lblAzMax");
+    lblMountAz = Named(MakeLabel(QStringLiteral("AZ"), gbMoutSettings), "lblMountAz");
+    lblMountEl = Named(MakeLabel(QStringLiteral("EL"), gbMoutSettings), "lblMountEl");
     auto *limits = new QGridLayout;
     limits->setVerticalSpacing(3);
     limits->addWidget(lblAzMin, 0, 1, Qt::AlignHCenter);
@@ -154,56 +163,68 @@ QWidget *TAntennaPage::BuildMount()
 
 QWidget *TAntennaPage::BuildShape()
 {
-    gbShape = MakeGroup(QStringLiteral("Shape"), QStringLiteral("Shape usually is circular"), this);
+    gbShape =
+        Named(MakeGroup(QStringLiteral("Shape"), QStringLiteral("Shape usually is circular"), this),
+              "gbShape");
     auto *grid = MakeGrid(gbShape);
-    rgKind = new TRadioGroup(QStringLiteral("Kind"),
-                             {QStringLiteral("Circular"), QStringLiteral("(other)")}, gbShape);
+    rgKind =
+        Named(new TRadioGroup(QStringLiteral("Kind"),
+                              {QStringLiteral("Circular"), QStringLiteral("(other)")}, gbShape),
+              "rgKind");
     rgKind->SetItemIndex(0);
     ApplyHint(*rgKind, QStringLiteral("Shape Kind| Shape of antenna"));
     rgKind->OnClick = [this] { rgKindClick(); };
 
-    nsReflectorDiameter = MakeSpin({QStringLiteral("#0.0"),
-                                    0.1f,
-                                    0.1,
-                                    QStringLiteral("Dia|Reflector Diameter (meters) -Required"),
-                                    0.1,
-                                    {}},
-                                   gbShape);
-    nsFocalLength = MakeSpin({QStringLiteral("#0.0#"),
-                              0.1f,
-                              1.19,
-                              QStringLiteral("Focal Length|Focal Length in meters (Required)"),
-                              0.1,
-                              {}},
-                             gbShape);
-    nsReflectorDepth = MakeSpin({QStringLiteral("#0.00#"),
-                                 1,
-                                 0.1,
-                                 QStringLiteral("Depth|Reflector Depth (meters) - Required"),
-                                 0.1,
-                                 {}},
-                                gbShape);
-    nsShapeGain = MakeSpin({QStringLiteral("#0.0#"),
-                            0.1f,
-                            0.1,
-                            QStringLiteral("Gain|Gain of this shape in dB (Required)"),
-                            0.0,
-                            {}},
-                           gbShape);
-    nsHPBW = MakeSpin({QStringLiteral("#0.0#"),
-                       0.1f,
-                       0.1,
-                       QStringLiteral("Beam|Half Power Beam Width in degrees (Required)"),
-                       0.1,
-                       {}},
-                      gbShape);
-    lblDia = MakeLabel(QStringLiteral("Dia"), gbShape);
-    lblFl = MakeLabel(QStringLiteral("FL"), gbShape);
-    lblRD = MakeLabel(QStringLiteral("RD"), gbShape);
-    lblShapeGain = MakeLabel(QStringLiteral("Gain"), gbShape);
-    lblHPBW = MakeLabel(QStringLiteral("HPBW"), gbShape);
-    lblShapeNote = MakeLabel(QStringLiteral("Note:"), gbShape);
-    edShapeNote = MakeEdit(QStringLiteral("Short note"), gbShape, QStringLiteral(" "));
+    nsReflectorDiameter =
+        Named(MakeSpin({QStringLiteral("#0.0"),
+                        0.1f,
+                        0.1,
+                        QStringLiteral("Dia|Reflector Diameter (meters) -Required"),
+                        0.1,
+                        {}},
+                       gbShape),
+              "nsReflectorDiameter");
+    nsFocalLength =
+        Named(MakeSpin({QStringLiteral("#0.0#"),
+                        0.1f,
+                        1.19,
+                        QStringLiteral("Focal Length|Focal Length in meters (Required)"),
+                        0.1,
+                        {}},
+                       gbShape),
+              "nsFocalLength");
+    nsReflectorDepth = Named(MakeSpin({QStringLiteral("#0.00#"),
+                                       1,
+                                       0.1,
+                                       QStringLiteral("Depth|Reflector Depth (meters) - Required"),
+                                       0.1,
+                                       {}},
+                                      gbShape),
+                             "nsReflectorDepth");
+    nsShapeGain = Named(MakeSpin({QStringLiteral("#0.0#"),
+                                  0.1f,
+                                  0.1,
+                                  QStringLiteral("Gain|Gain of this shape in dB (Required)"),
+                                  0.0,
+                                  {}},
+                                 gbShape),
+                        "nsShapeGain");
+    nsHPBW = Named(MakeSpin({QStringLiteral("#0.0#"),
+                             0.1f,
+                             0.1,
+                             QStringLiteral("Beam|Half Power Beam Width in degrees (Required)"),
+                             0.1,
+                             {}},
+                            gbShape),
+                   "nsHPBW");
+    lblDia = Named(MakeLabel(QStringLiteral("Dia"), gbShape), "lblDia");
+    lblFl = Named(MakeLabel(QStringLiteral("FL"), gbShape), "lblFl");
+    lblRD = Named(MakeLabel(QStringLiteral("RD"), gbShape), "lblRD");
+    lblShapeGain = Named(MakeLabel(QStringLiteral("Gain"), gbShape), "lblShapeGain");
+    lblHPBW = Named(MakeLabel(QStringLiteral("HPBW"), gbShape), "lblHPBW");
+    lblShapeNote = Named(MakeLabel(QStringLiteral("Note:"), gbShape), "lblShapeNote");
+    edShapeNote =
+        Named(MakeEdit(QStringLiteral("Short note"), gbShape, QStringLiteral(" ")), "edShapeNote");
 
     // Circular fields in the first row, the other kind's below; one row shows at a time.
     grid->addWidget(rgKind, 0, 0, 3, 1);
@@ -232,16 +253,18 @@ QWidget *TAntennaPage::BuildShape()
 
 QWidget *TAntennaPage::BuildHorn()
 {
-    gbHorn = MakeGroup(QStringLiteral("Horn"), QString(), this);
+    gbHorn = Named(MakeGroup(QStringLiteral("Horn"), QString(), this), "gbHorn");
     auto *grid = MakeGrid(gbHorn);
-    lblHornShape = MakeLabel(QStringLiteral("Shape"), gbHorn);
-    edHornShape = MakeEdit(QStringLiteral("Shape|Horn Setup note"), gbHorn);
-    lblFeed = MakeLabel(QStringLiteral("Feed"), gbHorn);
-    edHornFeed = MakeEdit(QStringLiteral("Shape|Horn Feed note"), gbHorn);
-    lblHornDia = MakeLabel(QStringLiteral("Dia:"), gbHorn);
-    neHornDiameter = MakeEntry(
-        {QStringLiteral("#0.#"), 1, 0, QStringLiteral("Diameter|Horn Diameter meters")}, gbHorn);
-    edHornNote = MakeEdit(QStringLiteral("note|Horn Setup note"), gbHorn);
+    lblHornShape = Named(MakeLabel(QStringLiteral("Shape"), gbHorn), "lblHornShape");
+    edHornShape = Named(MakeEdit(QStringLiteral("Shape|Horn Setup note"), gbHorn), "edHornShape");
+    lblFeed = Named(MakeLabel(QStringLiteral("Feed"), gbHorn), "lblFeed");
+    edHornFeed = Named(MakeEdit(QStringLiteral("Shape|Horn Feed note"), gbHorn), "edHornFeed");
+    lblHornDia = Named(MakeLabel(QStringLiteral("Dia:"), gbHorn), "lblHornDia");
+    neHornDiameter = Named(
+        MakeEntry({QStringLiteral("#0.#"), 1, 0, QStringLiteral("Diameter|Horn Diameter meters")},
+                  gbHorn),
+        "neHornDiameter");
+    edHornNote = Named(MakeEdit(QStringLiteral("note|Horn Setup note"), gbHorn), "edHornNote");
     for (QLineEdit *edit : {edHornShape, edHornFeed, edHornNote})
         edit->setMaxLength(256);
     grid->addWidget(lblHornShape, 0, 0);
@@ -257,10 +280,13 @@ QWidget *TAntennaPage::BuildHorn()
 QWidget *TAntennaPage::BuildPointing()
 {
     gbPointingCoordinates =
-        MakeGroup(QStringLiteral("Pointing Coordinates"),
-                  QStringLiteral("Antenna Pointing|AutoFilled - Az/El and DEC/Ra"), this);
+        Named(MakeGroup(QStringLiteral("Pointing Coordinates"),
+                        QStringLiteral("Antenna Pointing|AutoFilled - Az/El and DEC/Ra"), this),
+              "gbPointingCoordinates");
     auto *grid = MakeGrid(gbPointingCoordinates);
-    ledSkyMapLocked = new TIndicatorLight(QStringLiteral(" Sky Map Locked"), gbPointingCoordinates);
+    ledSkyMapLocked =
+        Named(new TIndicatorLight(QStringLiteral(" Sky Map Locked"), gbPointingCoordinates),
+              "ledSkyMapLocked");
     ApplyHint(*ledSkyMapLocked,
               QStringLiteral("Locked|Antenna locked to target position and tracking"));
     grid->addWidget(ledSkyMapLocked, 0, 0, 1, 2);
@@ -280,18 +306,20 @@ QWidget *TAntennaPage::BuildPointing()
         rows->addWidget(MakeLabel(QStringLiteral("deg"), group), 1, 2);
         return group;
     };
-    gbDecRa = MakeGroup(QStringLiteral(" Dec/Ra "), QStringLiteral("These entries are Optional"),
-                        gbPointingCoordinates);
-    lblDec = MakeLabel(QStringLiteral("Dec"), gbDecRa);
-    neDEC = angle("", gbDecRa);
-    lblRa = MakeLabel(QStringLiteral("Ra"), gbDecRa);
-    neRa = angle("", gbDecRa);
-    gbAzEl =
-        MakeGroup(QStringLiteral("AZ / EL"), QStringLiteral("|Optional"), gbPointingCoordinates);
-    lblAz = MakeLabel(QStringLiteral("Az"), gbAzEl);
-    neAz = angle("Azimuth|Current mount pointing angel", gbAzEl);
-    lblEl = MakeLabel(QStringLiteral("El"), gbAzEl);
-    neEl = angle("Elevation|Current mount pointing angel", gbAzEl);
+    gbDecRa = Named(MakeGroup(QStringLiteral(" Dec/Ra "),
+                              QStringLiteral("These entries are Optional"), gbPointingCoordinates),
+                    "gbDecRa");
+    lblDec = Named(MakeLabel(QStringLiteral("Dec"), gbDecRa), "lblDec");
+    neDEC = Named(angle("", gbDecRa), "neDEC");
+    lblRa = Named(MakeLabel(QStringLiteral("Ra"), gbDecRa), "lblRa");
+    neRa = Named(angle("", gbDecRa), "neRa");
+    gbAzEl = Named(
+        MakeGroup(QStringLiteral("AZ / EL"), QStringLiteral("|Optional"), gbPointingCoordinates),
+        "gbAzEl");
+    lblAz = Named(MakeLabel(QStringLiteral("Az"), gbAzEl), "lblAz");
+    neAz = Named(angle("Azimuth|Current mount pointing angel", gbAzEl), "neAz");
+    lblEl = Named(MakeLabel(QStringLiteral("El"), gbAzEl), "lblEl");
+    neEl = Named(angle("Elevation|Current mount pointing angel", gbAzEl), "neEl");
     grid->addWidget(pair(gbDecRa, lblDec, neDEC, lblRa, neRa), 1, 0);
     grid->addWidget(pair(gbAzEl, lblAz, neAz, lblEl, neEl), 1, 1);
     return gbPointingCoordinates;
@@ -299,37 +327,44 @@ QWidget *TAntennaPage::BuildPointing()
 
 QWidget *TAntennaPage::BuildLNA()
 {
-    gbLNA = MakeGroup(QStringLiteral("LNA"), QString(), this);
+    gbLNA = Named(MakeGroup(QStringLiteral("LNA"), QString(), this), "gbLNA");
     auto *grid = MakeGrid(gbLNA);
     cbLNAInSystem =
-        MakeCheck(QStringLiteral("LNA In System"),
-                  QStringLiteral("LNA In Use|Check if using a Low Noise Amplifier"), gbLNA);
-    lblLNAMfg = MakeLabel(QStringLiteral("Mfg"), gbLNA);
-    edLNAManufacture = MakeEdit(QStringLiteral("Manufacture|Mfg name or ID"), gbLNA);
-    lblLNAModel = MakeLabel(QStringLiteral("Model"), gbLNA);
-    edLNAModel = MakeEdit(QStringLiteral("Model|LNA Model number or name"), gbLNA);
-    lblLNAGain = MakeLabel(QStringLiteral("Gain"), gbLNA);
-    nsLNAGain = MakeSpin({QStringLiteral("#0.00#"),
-                          0.1f,
-                          0,
-                          QStringLiteral("Gain|LNA Gain (dB) - Required"),
-                          0.0,
-                          {}},
-                         gbLNA);
-    lblLNAdB = MakeLabel(QStringLiteral("dB,"), gbLNA);
-    lblNF = MakeLabel(QStringLiteral("NF"), gbLNA);
-    nsLNANF = MakeSpin(
-        {QStringLiteral("#0.00#"),
-         0.1f,
-         0,
-         QStringLiteral("Noise Figure | Noise Figure dB = log10(noise_factor)*10 - Required"),
-         0.0,
-         {}},
-        gbLNA);
-    lblLNANFdB = MakeLabel(QStringLiteral("dB"), gbLNA);
-    lblLNANote = MakeLabel(QStringLiteral("Note:"), gbLNA);
+        Named(MakeCheck(QStringLiteral("LNA In System"),
+                        QStringLiteral("LNA In Use|Check if using a Low Noise Amplifier"), gbLNA),
+              "cbLNAInSystem");
+    lblLNAMfg = Named(MakeLabel(QStringLiteral("Mfg"), gbLNA), "lblLNAMfg");
+    edLNAManufacture =
+        Named(MakeEdit(QStringLiteral("Manufacture|Mfg name or ID"), gbLNA), "edLNAManufacture");
+    lblLNAModel = Named(MakeLabel(QStringLiteral("Model"), gbLNA), "lblLNAModel");
+    edLNAModel =
+        Named(MakeEdit(QStringLiteral("Model|LNA Model number or name"), gbLNA), "edLNAModel");
+    lblLNAGain = Named(MakeLabel(QStringLiteral("Gain"), gbLNA), "lblLNAGain");
+    nsLNAGain = Named(MakeSpin({QStringLiteral("#0.00#"),
+                                0.1f,
+                                0,
+                                QStringLiteral("Gain|LNA Gain (dB) - Required"),
+                                0.0,
+                                {}},
+                               gbLNA),
+                      "nsLNAGain");
+    lblLNAdB = Named(MakeLabel(QStringLiteral("dB,"), gbLNA), "lblLNAdB");
+    lblNF = Named(MakeLabel(QStringLiteral("NF"), gbLNA), "lblNF");
+    nsLNANF = Named(
+        MakeSpin(
+            {QStringLiteral("#0.00#"),
+             0.1f,
+             0,
+             QStringLiteral("Noise Figure | Noise Figure dB = log10(noise_factor)*10 - Required"),
+             0.0,
+             {}},
+            gbLNA),
+        "nsLNANF");
+    lblLNANFdB = Named(MakeLabel(QStringLiteral("dB"), gbLNA), "lblLNANFdB");
+    lblLNANote = Named(MakeLabel(QStringLiteral("Note:"), gbLNA), "lblLNANote");
     edAntennaLNANote =
-        MakeEdit(QStringLiteral("Note|Any note about the LNA you care to enter"), gbLNA);
+        Named(MakeEdit(QStringLiteral("Note|Any note about the LNA you care to enter"), gbLNA),
+              "edAntennaLNANote");
 
     grid->addWidget(cbLNAInSystem, 0, 0, 1, 3);
     grid->addWidget(lblLNAMfg, 1, 0);
@@ -352,23 +387,37 @@ QWidget *TAntennaPage::BuildLNA()
 QWidget *TAntennaPage::BuildChain()
 {
     gbBandPassFIlterandRFAmp =
-        MakeGroup(QStringLiteral("Band Pass Filter and RF Amp"), QString(), this);
+        Named(MakeGroup(QStringLiteral("Band Pass Filter and RF Amp"), QString(), this),
+              "gbBandPassFIlterandRFAmp");
     auto *row = new QHBoxLayout(gbBandPassFIlterandRFAmp);
     row->setContentsMargins(6, 2, 6, 3);
     row->setSpacing(4);
     // Left to right in signal order: L1, BPF, L2, RF amplifier, L3.
-    pnlL1 = MakeLossPanel(QStringLiteral("L1"),
-                          QStringLiteral("Loss|Check if defining L1 loss (see Block Diagram)"),
-                          QStringLiteral("Loss|LI Insertion loss (dB) - Required"), ckL1, nsL1,
-                          lblL1dB, gbBandPassFIlterandRFAmp);
-    pnlL2 = MakeLossPanel(QStringLiteral("L2"),
-                          QStringLiteral("Loss|ck if defining L2 loss (dB) - See Block Diagram"),
-                          QStringLiteral("Loss|L2 Insertion loss  (dB) - Required"), ckL2, nsL2,
-                          lblL2dB, gbBandPassFIlterandRFAmp);
-    pnlL3 = MakeLossPanel(QStringLiteral("L3"),
-                          QStringLiteral("Loss|ck if defining L3 loss (db) ( see Block Diagram)"),
-                          QStringLiteral("Loss|L3 insertion loss (dB) - Required "), ckL3, nsL3,
-                          lblL3dB, gbBandPassFIlterandRFAmp);
+    const struct {
+        QFrame *&panel;
+        QCheckBox *&check;
+        TNumericSpin *&loss;
+        QLabel *&unit;
+        const char *checkHint;
+        const char *lossHint;
+    } losses[] = {
+        {pnlL1, ckL1, nsL1, lblL1dB, "Loss|Check if defining L1 loss (see Block Diagram)",
+         "Loss|LI Insertion loss (dB) - Required"},
+        {pnlL2, ckL2, nsL2, lblL2dB, "Loss|ck if defining L2 loss (dB) - See Block Diagram",
+         "Loss|L2 Insertion loss  (dB) - Required"},
+        {pnlL3, ckL3, nsL3, lblL3dB, "Loss|ck if defining L3 loss (db) ( see Block Diagram)",
+         "Loss|L3 insertion loss (dB) - Required "},
+    };
+    int n = 0;
+    for (const auto &l : losses) {
+        const QString name = QStringLiteral("L%1").arg(++n);
+        l.panel = MakeLossPanel(name, QString::fromUtf8(l.checkHint), QString::fromUtf8(l.lossHint),
+                                l.check, l.loss, l.unit, gbBandPassFIlterandRFAmp);
+        l.panel->setObjectName(QStringLiteral("pnl") + name);
+        l.check->setObjectName(QStringLiteral("ck") + name);
+        l.loss->setObjectName(QStringLiteral("ns") + name);
+        l.unit->setObjectName(QStringLiteral("lbl") + name + QStringLiteral("dB"));
+    }
     row->addWidget(pnlL1);
     row->addWidget(BuildBandPassFilter(), 3);
     row->addWidget(pnlL2);
@@ -380,25 +429,28 @@ QWidget *TAntennaPage::BuildChain()
 QWidget *TAntennaPage::BuildBandPassFilter()
 {
     gbBandPassFilter =
-        MakeGroup(QStringLiteral("Band Pass Filter"), QString(), gbBandPassFIlterandRFAmp);
+        Named(MakeGroup(QStringLiteral("Band Pass Filter"), QString(), gbBandPassFIlterandRFAmp),
+              "gbBandPassFilter");
     auto *grid = MakeGrid(gbBandPassFilter);
-    pnlBPFInSystem = new QFrame(gbBandPassFilter);
+    pnlBPFInSystem = Named(new QFrame(gbBandPassFilter), "pnlBPFInSystem");
     auto *panel = new QHBoxLayout(pnlBPFInSystem);
     panel->setContentsMargins(0, 0, 0, 0);
-    ckBPFInSys =
-        MakeCheck(QStringLiteral("BPF In System"),
-                  QStringLiteral("BPF In Use|Check if using a Band Pass Filter"), pnlBPFInSystem);
+    ckBPFInSys = Named(MakeCheck(QStringLiteral("BPF In System"),
+                                 QStringLiteral("BPF In Use|Check if using a Band Pass Filter"),
+                                 pnlBPFInSystem),
+                       "ckBPFInSys");
     panel->addWidget(ckBPFInSys);
 
-    lblInsLoss = MakeLabel(QStringLiteral("Ins. Loss:"), gbBandPassFilter);
-    nsBPFLoss = MakeSpin({QStringLiteral("#0.#"),
-                          0.1f,
-                          0.1,
-                          QStringLiteral("Loss|L2 Insertion loss (dB) - Required"),
-                          0.0,
-                          {}},
-                         gbBandPassFilter);
-    lblBPFdb = MakeLabel(QStringLiteral("dB"), gbBandPassFilter);
+    lblInsLoss = Named(MakeLabel(QStringLiteral("Ins. Loss:"), gbBandPassFilter), "lblInsLoss");
+    nsBPFLoss = Named(MakeSpin({QStringLiteral("#0.#"),
+                                0.1f,
+                                0.1,
+                                QStringLiteral("Loss|L2 Insertion loss (dB) - Required"),
+                                0.0,
+                                {}},
+                               gbBandPassFilter),
+                      "nsBPFLoss");
+    lblBPFdb = Named(MakeLabel(QStringLiteral("dB"), gbBandPassFilter), "lblBPFdb");
     const auto edge = [this](const char *hint) {
         TNumericEntry *field =
             MakeEntry({QStringLiteral("#,#"), 1, 0, QString::fromUtf8(hint)}, gbBandPassFilter);
@@ -415,14 +467,15 @@ QWidget *TAntennaPage::BuildBandPassFilter()
         unit->setFont(font);
         return unit;
     };
-    lblHighFreq = MakeLabel(QStringLiteral("High Freq:"), gbBandPassFilter);
-    neHiCutoff = edge("Top End|-3 dB point high end (hZ) - Required");
-    lblHiFreqHz = boldUnit();
-    lblLowerFreq = MakeLabel(QStringLiteral("Low Freq:"), gbBandPassFilter);
-    neLoCutoff = edge("Bottom End|-3 dB point low end (hZ) - Required");
-    lblHz = boldUnit();
-    lblBPFNote = MakeLabel(QStringLiteral("Note:"), gbBandPassFilter);
-    edBPFNote = MakeEdit(QStringLiteral("Note|Band Pass Filter note"), gbBandPassFilter);
+    lblHighFreq = Named(MakeLabel(QStringLiteral("High Freq:"), gbBandPassFilter), "lblHighFreq");
+    neHiCutoff = Named(edge("Top End|-3 dB point high end (hZ) - Required"), "neHiCutoff");
+    lblHiFreqHz = Named(boldUnit(), "lblHiFreqHz");
+    lblLowerFreq = Named(MakeLabel(QStringLiteral("Low Freq:"), gbBandPassFilter), "lblLowerFreq");
+    neLoCutoff = Named(edge("Bottom End|-3 dB point low end (hZ) - Required"), "neLoCutoff");
+    lblHz = Named(boldUnit(), "lblHz");
+    lblBPFNote = Named(MakeLabel(QStringLiteral("Note:"), gbBandPassFilter), "lblBPFNote");
+    edBPFNote = Named(MakeEdit(QStringLiteral("Note|Band Pass Filter note"), gbBandPassFilter),
+                      "edBPFNote");
 
     nsBPFLoss->setMinimumWidth(SpinWidth(*nsBPFLoss));
     // The box shares its row with the insertion loss: the chain must fit the window.
@@ -444,30 +497,35 @@ QWidget *TAntennaPage::BuildBandPassFilter()
 
 QWidget *TAntennaPage::BuildRFAmp()
 {
-    gbRFAmp = MakeGroup(QStringLiteral("RF Amp"), QString(), gbBandPassFIlterandRFAmp);
+    gbRFAmp =
+        Named(MakeGroup(QStringLiteral("RF Amp"), QString(), gbBandPassFIlterandRFAmp), "gbRFAmp");
     auto *grid = MakeGrid(gbRFAmp);
-    pnlRFAmp = new QFrame(gbRFAmp);
+    pnlRFAmp = Named(new QFrame(gbRFAmp), "pnlRFAmp");
     auto *panel = new QHBoxLayout(pnlRFAmp);
     panel->setContentsMargins(0, 0, 0, 0);
-    ckRFAmp =
+    ckRFAmp = Named(
         MakeCheck(QStringLiteral("In"),
-                  QStringLiteral("RF Amp In Use|Check if using Amp (See Block Diagram)"), pnlRFAmp);
+                  QStringLiteral("RF Amp In Use|Check if using Amp (See Block Diagram)"), pnlRFAmp),
+        "ckRFAmp");
     panel->addWidget(ckRFAmp);
-    lblRFGain = MakeLabel(QStringLiteral("Gain:"), gbRFAmp);
-    nsRFAmpGain = MakeSpin({QStringLiteral("#00.#"),
-                            0.1f,
-                            20,
-                            QStringLiteral("Gain|Amp Gain (dB) - Required"),
-                            0.0,
-                            {}},
-                           gbRFAmp);
-    lblGainDB = MakeLabel(QStringLiteral("dB"), gbRFAmp);
-    lblRFAmpMfg = MakeLabel(QStringLiteral("Mfg"), gbRFAmp);
-    edRFAmpManufacture = MakeEdit(QStringLiteral("RFAmp|Amplifier manufacture"), gbRFAmp);
-    lblRFAmpModel = MakeLabel(QStringLiteral("Model"), gbRFAmp);
-    edRFAmpModel = MakeEdit(QStringLiteral("|Amp model"), gbRFAmp, QStringLiteral(" "));
-    lblRFAmpNote = MakeLabel(QStringLiteral("Note:"), gbRFAmp);
-    edRFAmpNote = MakeEdit(QStringLiteral("Note"), gbRFAmp);
+    lblRFGain = Named(MakeLabel(QStringLiteral("Gain:"), gbRFAmp), "lblRFGain");
+    nsRFAmpGain = Named(MakeSpin({QStringLiteral("#00.#"),
+                                  0.1f,
+                                  20,
+                                  QStringLiteral("Gain|Amp Gain (dB) - Required"),
+                                  0.0,
+                                  {}},
+                                 gbRFAmp),
+                        "nsRFAmpGain");
+    lblGainDB = Named(MakeLabel(QStringLiteral("dB"), gbRFAmp), "lblGainDB");
+    lblRFAmpMfg = Named(MakeLabel(QStringLiteral("Mfg"), gbRFAmp), "lblRFAmpMfg");
+    edRFAmpManufacture = Named(MakeEdit(QStringLiteral("RFAmp|Amplifier manufacture"), gbRFAmp),
+                               "edRFAmpManufacture");
+    lblRFAmpModel = Named(MakeLabel(QStringLiteral("Model"), gbRFAmp), "lblRFAmpModel");
+    edRFAmpModel =
+        Named(MakeEdit(QStringLiteral("|Amp model"), gbRFAmp, QStringLiteral(" ")), "edRFAmpModel");
+    lblRFAmpNote = Named(MakeLabel(QStringLiteral("Note:"), gbRFAmp), "lblRFAmpNote");
+    edRFAmpNote = Named(MakeEdit(QStringLiteral("Note"), gbRFAmp), "edRFAmpNote");
 
     nsRFAmpGain->setMinimumWidth(SpinWidth(*nsRFAmpGain));
     grid->addWidget(pnlRFAmp, 0, 0);
@@ -496,8 +554,8 @@ void TAntennaPage::ShowKindFields(bool circular)
 void TAntennaPage::rgKindClick()
 {
     ShowKindFields(rgKind->ItemIndex() == 0);
-    if (OnCollectRequested)
-        OnCollectRequested();
+    if (FCollectRequest)
+        FCollectRequest();
 }
 
 TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> TAntennaPage::Fields()

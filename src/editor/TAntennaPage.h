@@ -22,8 +22,8 @@ class TRadioGroup;
 enum TMount { mtDrift = 0, mtBirdBath = 1, mtAzEl = 2 };
 
 // Holds no document: AntennaSMLToControls shows an <Antenna> element,
-// AntennaControlsToSML writes the controls back into one. Every control is a
-// public member named as the window knows it. Hints follow "short|long": the
+// AntennaControlsToSML writes the controls back into one. Every control carries
+// its control name as object name. Hints follow "short|long": the
 // tooltip is the short text, the statusTip the long one (see ApplyHint).
 //
 // The optional chain parts (LNA, L1, BPF, L2, RFAmp, L3) exist in the document
@@ -41,7 +41,7 @@ public:
     // mount or shape without a known kind child leaves its selection alone; a
     // missing optional element clears its box and leaves its fields. Errors of the
     // document layer pass to the caller; the controls before the failing item have
-    // been filled, the later ones keep their state. Never runs OnCollectRequested.
+    // been filled, the later ones keep their state. Never runs the collect request.
     void AntennaSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna);
 
     // Controls to document. Empty antenna texts and an empty shape note leave the
@@ -52,12 +52,12 @@ public:
     void AntennaControlsToSML(const IXMLKOVA_Station_EquipmentSetup_Antenna &antenna);
 
     // The user clicked rgKind: shows the fields of the selected kind and asks the
-    // window to collect the page at once (OnCollectRequested).
+    // window to collect the page at once (the collect request).
     void rgKindClick();
 
-    // Asked for after rgKindClick; the window runs its antenna collect step.
-    // Errors it throws pass out of the click.
-    std::function<void()> OnCollectRequested;
+    // The collect request, run after rgKindClick: the window runs its antenna collect
+    // step. Errors it throws pass out of the click.
+    void SetCollectRequest(std::function<void()> request) { FCollectRequest = std::move(request); }
 
     // Fill single fields from program code; they never write the document.
     void setMountType(TMount value);
@@ -72,6 +72,8 @@ public:
     void setSkyMapLocked(bool value);
     void setBPFInSystem(bool value);
 
+private:
+    // The page's controls. Tests and scripts find them by their object names.
     QLabel *lblAntennaSystem;
 
     QGroupBox *gbAntenna;
@@ -192,7 +194,6 @@ public:
     QLabel *lblEl;
     TNumericEntry *neEl;
 
-private:
     QWidget *BuildAntenna();
     QWidget *BuildMount();
     QWidget *BuildShape();
@@ -212,4 +213,5 @@ private:
     TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> Fields();
 
     TFields<TXMLKOVA_Station_EquipmentSetup_Antenna> FFields;
+    std::function<void()> FCollectRequest;
 };

@@ -42,7 +42,8 @@ private:
 
 TReceiverPage::TReceiverPage(QWidget *parent) : QWidget(parent)
 {
-    lblReceivingSystem = MakePageTitle(QStringLiteral("Receiving System"), false, this);
+    lblReceivingSystem =
+        Named(MakePageTitle(QStringLiteral("Receiving System"), false, this), "lblReceivingSystem");
 
     auto *columns = new QHBoxLayout;
     auto *first = new QVBoxLayout;
@@ -78,17 +79,22 @@ TReceiverPage::TReceiverPage(QWidget *parent) : QWidget(parent)
 
 QWidget *TReceiverPage::BuildReceiver()
 {
-    gbReceiver = MakeGroup(QStringLiteral("Receiver"), QString(), this);
+    gbReceiver = Named(MakeGroup(QStringLiteral("Receiver"), QString(), this), "gbReceiver");
     auto *grid = MakeGrid(gbReceiver);
-    lblRecvMfg = MakeLabel(QStringLiteral("Mfg:"), gbReceiver);
-    edReceiverManufacture = MakeEdit(QStringLiteral("|Manufacture of receiver"), gbReceiver);
-    lblRcvModel = MakeLabel(QStringLiteral("Model:"), gbReceiver);
-    edReceiverModel = MakeEdit(QStringLiteral("Mfg. Model"), gbReceiver);
-    lblReceiverMode = MakeLabel(QStringLiteral("Receiver Mode"), gbReceiver);
-    edReceiverMode = MakeEdit(QStringLiteral("|Any note about your ET"), gbReceiver, kOneBlank);
-    lblRcvNote = MakeLabel(QStringLiteral("Note:"), gbReceiver);
+    lblRecvMfg = Named(MakeLabel(QStringLiteral("Mfg:"), gbReceiver), "lblRecvMfg");
+    edReceiverManufacture = Named(MakeEdit(QStringLiteral("|Manufacture of receiver"), gbReceiver),
+                                  "edReceiverManufacture");
+    lblRcvModel = Named(MakeLabel(QStringLiteral("Model:"), gbReceiver), "lblRcvModel");
+    edReceiverModel = Named(MakeEdit(QStringLiteral("Mfg. Model"), gbReceiver), "edReceiverModel");
+    lblReceiverMode =
+        Named(MakeLabel(QStringLiteral("Receiver Mode"), gbReceiver), "lblReceiverMode");
+    edReceiverMode =
+        Named(MakeEdit(QStringLiteral("|Any note about your ET"), gbReceiver, kOneBlank),
+              "edReceiverMode");
+    lblRcvNote = Named(MakeLabel(QStringLiteral("Note:"), gbReceiver), "lblRcvNote");
     ApplyHint(*lblRcvNote, QStringLiteral("Note:"));
-    edReceiverNote = MakeEdit(QStringLiteral("|Any note about the receiver"), gbReceiver);
+    edReceiverNote = Named(MakeEdit(QStringLiteral("|Any note about the receiver"), gbReceiver),
+                           "edReceiverNote");
     AddRow(grid, 0, lblRecvMfg, edReceiverManufacture);
     AddRow(grid, 1, lblRcvModel, edReceiverModel);
     AddRow(grid, 2, lblReceiverMode, edReceiverMode);
@@ -98,29 +104,33 @@ QWidget *TReceiverPage::BuildReceiver()
 
 QWidget *TReceiverPage::BuildTuning()
 {
-    gbTuning = MakeGroup(QStringLiteral("Tuning"),
-                         QStringLiteral("ET Params|Parameters of ET - AutoFilled"), this);
+    gbTuning = Named(MakeGroup(QStringLiteral("Tuning"),
+                               QStringLiteral("ET Params|Parameters of ET - AutoFilled"), this),
+                     "gbTuning");
     auto *grid = MakeGrid(gbTuning);
     const auto field = [this](const char *format, const char *hint) {
         return MakeEntry({QString::fromUtf8(format), 1, 0, QString::fromUtf8(hint)}, gbTuning);
     };
     const char *binHint = "BIN|FFT Bin that contains the hit";
-    lblFrequency = MakeLabel(QStringLiteral("Freq. of Hit:"), gbTuning);
-    neFrequency = field("#0.#", "");
-    lblCenterFreq = MakeLabel(QStringLiteral("Center Freq:"), gbTuning);
-    neCenterFrequency = field("#,#", "Base|Tuning of primary receiver (Hz)");
-    Label4 = MakeLabel(QStringLiteral("ET Bin:"), gbTuning);
-    neBin = field("#,#", binHint);
-    lblETAmplitude = MakeLabel(QStringLiteral("Amplitude:"), gbTuning);
-    neAmplitude = field("#,#", binHint);
-    lblAmplitude = MakeLabel(QStringLiteral("Ambiant:"), gbTuning);
-    neAmbiant = field("#,#", binHint);
-    lblReceiverBandwidth = MakeLabel(QStringLiteral("BandWidth:"), gbTuning);
-    neReceiverBandwidth = field("#,#", binHint);
-    lblChirp = MakeLabel(QStringLiteral("Chirp(Hz/Sec))"), gbTuning);
-    neChirp = field("#.00#", "Chirp|Receiving system chirp value in Hz/Sec");
-    lblReceiverNote = MakeLabel(QStringLiteral("Note:"), gbTuning);
-    edETNote = MakeEdit(QStringLiteral("|Any note about your ET"), gbTuning, kOneBlank);
+    lblFrequency = Named(MakeLabel(QStringLiteral("Freq. of Hit:"), gbTuning), "lblFrequency");
+    neFrequency = Named(field("#0.#", ""), "neFrequency");
+    lblCenterFreq = Named(MakeLabel(QStringLiteral("Center Freq:"), gbTuning), "lblCenterFreq");
+    neCenterFrequency =
+        Named(field("#,#", "Base|Tuning of primary receiver (Hz)"), "neCenterFrequency");
+    Label4 = Named(MakeLabel(QStringLiteral("ET Bin:"), gbTuning), "Label4");
+    neBin = Named(field("#,#", binHint), "neBin");
+    lblETAmplitude = Named(MakeLabel(QStringLiteral("Amplitude:"), gbTuning), "lblETAmplitude");
+    neAmplitude = Named(field("#,#", binHint), "neAmplitude");
+    lblAmplitude = Named(MakeLabel(QStringLiteral("Ambiant:"), gbTuning), "lblAmplitude");
+    neAmbiant = Named(field("#,#", binHint), "neAmbiant");
+    lblReceiverBandwidth =
+        Named(MakeLabel(QStringLiteral("BandWidth:"), gbTuning), "lblReceiverBandwidth");
+    neReceiverBandwidth = Named(field("#,#", binHint), "neReceiverBandwidth");
+    lblChirp = Named(MakeLabel(QStringLiteral("Chirp(Hz/Sec))"), gbTuning), "lblChirp");
+    neChirp = Named(field("#.00#", "Chirp|Receiving system chirp value in Hz/Sec"), "neChirp");
+    lblReceiverNote = Named(MakeLabel(QStringLiteral("Note:"), gbTuning), "lblReceiverNote");
+    edETNote =
+        Named(MakeEdit(QStringLiteral("|Any note about your ET"), gbTuning, kOneBlank), "edETNote");
     int row = 0;
     for (auto [label, edit] : std::initializer_list<std::pair<QLabel *, QWidget *>>{
              {lblFrequency, neFrequency},
@@ -140,8 +150,9 @@ QWidget *TReceiverPage::BuildTuning()
 QWidget *TReceiverPage::BuildSpectrumAnalyzer()
 {
     gbSpectrumAnalyzerInstance =
-        MakeGroup(QStringLiteral("Spectrum Analyzer "),
-                  QStringLiteral("SpecAna|Hit setting of SpecAna - Autofilled"), this);
+        Named(MakeGroup(QStringLiteral("Spectrum Analyzer "),
+                        QStringLiteral("SpecAna|Hit setting of SpecAna - Autofilled"), this),
+              "gbSpectrumAnalyzerInstance");
     QGroupBox *group = gbSpectrumAnalyzerInstance;
     auto *grid = MakeGrid(group);
     // Read-only unless typing is allowed: these values come from the analyser.
@@ -153,24 +164,26 @@ QWidget *TReceiverPage::BuildSpectrumAnalyzer()
     };
     const char *segmentHint = "Segment|Size of detection neighborhood";
     const char *thresholdHint = "Threshold|Setting of Spec Ana detection threshold";
-    lblVertical = MakeLabel(QStringLiteral("Vertical Range"), group);
-    edVerticalRange = MakeEdit(QString(), group, kOneBlank);
-    lblVerticalRangeMv = MakeLabel(QStringLiteral("mv"), group);
-    lblSpectrumSize = MakeLabel(QStringLiteral("FFT Size"), group);
-    edSpectrumSize = MakeEdit(QString(), group, kOneBlank);
-    lblInt = MakeLabel(QStringLiteral("Integration"), group);
-    neIntegeration = field("#0", "Integration|Integration setting in seconds", true);
-    lblThreshold = MakeLabel(QStringLiteral("Threshold"), group);
-    neThreshold = field("#0#", thresholdHint);
-    lblThresholdPerCent = MakeLabel(QStringLiteral("%"), group);
-    lblSegment = MakeLabel(QStringLiteral("Segment Size"), group);
-    neSegmentSize = field("#0#", segmentHint);
-    lblBinCount = MakeLabel(QStringLiteral("Bin Count"), group);
-    neBinCount = field("#0#", segmentHint);
-    lblBinWidth = MakeLabel(QStringLiteral("Bin Width (Hz/Bin)"), group);
-    neBinWidth = field("#0.00#", segmentHint);
-    lblLinesPerFrame = MakeLabel(QStringLiteral("Lines Per Frame"), group);
-    neLinesPerFrame = field("#0#", thresholdHint);
+    lblVertical = Named(MakeLabel(QStringLiteral("Vertical Range"), group), "lblVertical");
+    edVerticalRange = Named(MakeEdit(QString(), group, kOneBlank), "edVerticalRange");
+    lblVerticalRangeMv = Named(MakeLabel(QStringLiteral("mv"), group), "lblVerticalRangeMv");
+    lblSpectrumSize = Named(MakeLabel(QStringLiteral("FFT Size"), group), "lblSpectrumSize");
+    edSpectrumSize = Named(MakeEdit(QString(), group, kOneBlank), "edSpectrumSize");
+    lblInt = Named(MakeLabel(QStringLiteral("Integration"), group), "lblInt");
+    neIntegeration =
+        Named(field("#0", "Integration|Integration setting in seconds", true), "neIntegeration");
+    lblThreshold = Named(MakeLabel(QStringLiteral("Threshold"), group), "lblThreshold");
+    neThreshold = Named(field("#0#", thresholdHint), "neThreshold");
+    lblThresholdPerCent = Named(MakeLabel(QStringLiteral("%"), group), "lblThresholdPerCent");
+    lblSegment = Named(MakeLabel(QStringLiteral("Segment Size"), group), "lblSegment");
+    neSegmentSize = Named(field("#0#", segmentHint), "neSegmentSize");
+    lblBinCount = Named(MakeLabel(QStringLiteral("Bin Count"), group), "lblBinCount");
+    neBinCount = Named(field("#0#", segmentHint), "neBinCount");
+    lblBinWidth = Named(MakeLabel(QStringLiteral("Bin Width (Hz/Bin)"), group), "lblBinWidth");
+    neBinWidth = Named(field("#0.00#", segmentHint), "neBinWidth");
+    lblLinesPerFrame =
+        Named(MakeLabel(QStringLiteral("Lines Per Frame"), group), "lblLinesPerFrame");
+    neLinesPerFrame = Named(field("#0#", thresholdHint), "neLinesPerFrame");
     AddRow(grid, 0, lblVertical, edVerticalRange, lblVerticalRangeMv);
     AddRow(grid, 1, lblSpectrumSize, edSpectrumSize);
     AddRow(grid, 2, lblInt, neIntegeration);
@@ -185,45 +198,61 @@ QWidget *TReceiverPage::BuildSpectrumAnalyzer()
 
 QWidget *TReceiverPage::BuildA_To_D()
 {
-    gbA_To_D = MakeGroup(QStringLiteral("A_To_D"), QString(), this);
+    gbA_To_D = Named(MakeGroup(QStringLiteral("A_To_D"), QString(), this), "gbA_To_D");
     auto *grid = MakeGrid(gbA_To_D);
-    lblMfg = MakeLabel(QStringLiteral("Mfg:"), gbA_To_D);
-    edA_To_DManfacture =
-        MakeEdit(QStringLiteral("A to D|Analog To Digital (usually Sound Blaster)"), gbA_To_D);
-    lblATODModel = MakeLabel(QStringLiteral("Model:"), gbA_To_D);
-    edA_To_DModel = MakeEdit(QStringLiteral("||Mfg's model or name"), gbA_To_D);
-    rgChannels = new TRadioGroup(QStringLiteral("Channels"),
-                                 {QStringLiteral("Mono"), QStringLiteral("Stereo")}, gbA_To_D);
+    lblMfg = Named(MakeLabel(QStringLiteral("Mfg:"), gbA_To_D), "lblMfg");
+    edA_To_DManfacture = Named(
+        MakeEdit(QStringLiteral("A to D|Analog To Digital (usually Sound Blaster)"), gbA_To_D),
+        "edA_To_DManfacture");
+    lblATODModel = Named(MakeLabel(QStringLiteral("Model:"), gbA_To_D), "lblATODModel");
+    edA_To_DModel =
+        Named(MakeEdit(QStringLiteral("||Mfg's model or name"), gbA_To_D), "edA_To_DModel");
+    rgChannels =
+        Named(new TRadioGroup(QStringLiteral("Channels"),
+                              {QStringLiteral("Mono"), QStringLiteral("Stereo")}, gbA_To_D),
+              "rgChannels");
     rgChannels->SetItemIndex(chMono);
     ApplyHint(*rgChannels, QStringLiteral("Stereo/Mono|one or two channel"));
-    lblContentLeft = MakeLabel(QStringLiteral("Content Left"), gbA_To_D);
-    edA_To_DContentLeft = MakeEdit(QStringLiteral("Left Pgm|source of left channel"), gbA_To_D);
-    lblContentRight = MakeLabel(QStringLiteral("Content Right"), gbA_To_D);
-    edA_To_DContentRight = MakeEdit(QStringLiteral("Pgm Right|Source connected to right channel"),
-                                    gbA_To_D, kOneBlank);
-    lblSampleRate = MakeLabel(QStringLiteral("Sample Rate"), gbA_To_D);
-    nsA_To_DSamplingRate = MakeSpin(
-        {QStringLiteral("#,#"), 1, 44000, QStringLiteral("Samples|Usually 44000 (hZ)")}, gbA_To_D);
-    lblBits = MakeLabel(QStringLiteral("Bits"), gbA_To_D);
-    nsA_To_DEncodingBits =
+    lblContentLeft = Named(MakeLabel(QStringLiteral("Content Left"), gbA_To_D), "lblContentLeft");
+    edA_To_DContentLeft =
+        Named(MakeEdit(QStringLiteral("Left Pgm|source of left channel"), gbA_To_D),
+              "edA_To_DContentLeft");
+    lblContentRight =
+        Named(MakeLabel(QStringLiteral("Content Right"), gbA_To_D), "lblContentRight");
+    edA_To_DContentRight =
+        Named(MakeEdit(QStringLiteral("Pgm Right|Source connected to right channel"), gbA_To_D,
+                       kOneBlank),
+              "edA_To_DContentRight");
+    lblSampleRate = Named(MakeLabel(QStringLiteral("Sample Rate"), gbA_To_D), "lblSampleRate");
+    nsA_To_DSamplingRate = Named(
+        MakeSpin({QStringLiteral("#,#"), 1, 44000, QStringLiteral("Samples|Usually 44000 (hZ)")},
+                 gbA_To_D),
+        "nsA_To_DSamplingRate");
+    lblBits = Named(MakeLabel(QStringLiteral("Bits"), gbA_To_D), "lblBits");
+    nsA_To_DEncodingBits = Named(
         MakeSpin({QStringLiteral("#0.#"), 1, 1, QStringLiteral("BPS|Bits per sample (usually 8)")},
-                 gbA_To_D);
-    lblADNote = MakeLabel(QStringLiteral("Note:"), gbA_To_D);
-    edA_To_DNote = MakeEdit(QStringLiteral("|Any A-To-D note"), gbA_To_D);
+                 gbA_To_D),
+        "nsA_To_DEncodingBits");
+    lblADNote = Named(MakeLabel(QStringLiteral("Note:"), gbA_To_D), "lblADNote");
+    edA_To_DNote = Named(MakeEdit(QStringLiteral("|Any A-To-D note"), gbA_To_D), "edA_To_DNote");
 
-    gbCalibration = MakeGroup(
-        QStringLiteral("Calibration"),
-        QStringLiteral("Any gain/offset used to calibrate the incomming signal"), gbA_To_D);
+    gbCalibration =
+        Named(MakeGroup(QStringLiteral("Calibration"),
+                        QStringLiteral("Any gain/offset used to calibrate the incomming signal"),
+                        gbA_To_D),
+              "gbCalibration");
     auto *calibration = MakeGrid(gbCalibration);
-    lblCalGain = MakeLabel(QStringLiteral("Gain"), gbCalibration);
-    nsCalibrationGain =
+    lblCalGain = Named(MakeLabel(QStringLiteral("Gain"), gbCalibration), "lblCalGain");
+    nsCalibrationGain = Named(
         MakeSpin({QStringLiteral("#0.#"), 1, 1, QStringLiteral("Gain|Any DC gain into the  A/D")},
-                 gbCalibration);
-    lblOffset = MakeLabel(QStringLiteral("Offset"), gbCalibration);
+                 gbCalibration),
+        "nsCalibrationGain");
+    lblOffset = Named(MakeLabel(QStringLiteral("Offset"), gbCalibration), "lblOffset");
     nsCalibrationOffset =
-        MakeSpin({QStringLiteral("#0.#"), 0.1f, 0,
-                  QStringLiteral("Off Set voltage|Input DC offset voltage (if used)")},
-                 gbCalibration);
+        Named(MakeSpin({QStringLiteral("#0.#"), 0.1f, 0,
+                        QStringLiteral("Off Set voltage|Input DC offset voltage (if used)")},
+                       gbCalibration),
+              "nsCalibrationOffset");
     AddRow(calibration, 0, lblCalGain, nsCalibrationGain);
     AddRow(calibration, 1, lblOffset, nsCalibrationOffset);
 
@@ -244,17 +273,22 @@ QWidget *TReceiverPage::BuildA_To_D()
 
 QWidget *TReceiverPage::BuildWeightingWindow()
 {
-    gbWeightingWindow = MakeGroup(QStringLiteral("Weighting Window"), QString(), this);
+    gbWeightingWindow =
+        Named(MakeGroup(QStringLiteral("Weighting Window"), QString(), this), "gbWeightingWindow");
     auto *grid = MakeGrid(gbWeightingWindow);
-    ckWeightingWindow = MakeCheck(QStringLiteral("Check if in use"),
-                                  QStringLiteral("Ck If In Use|Check if using a software window"),
-                                  gbWeightingWindow);
-    lblWeightType = MakeLabel(QStringLiteral("Type:"), gbWeightingWindow);
+    ckWeightingWindow =
+        Named(MakeCheck(QStringLiteral("Check if in use"),
+                        QStringLiteral("Ck If In Use|Check if using a software window"),
+                        gbWeightingWindow),
+              "ckWeightingWindow");
+    lblWeightType = Named(MakeLabel(QStringLiteral("Type:"), gbWeightingWindow), "lblWeightType");
     edWeightingWindowType =
-        MakeEdit(QStringLiteral("|Any windowing note here"), gbWeightingWindow, kOneBlank);
-    lblWindowNote = MakeLabel(QStringLiteral("Note:"), gbWeightingWindow);
+        Named(MakeEdit(QStringLiteral("|Any windowing note here"), gbWeightingWindow, kOneBlank),
+              "edWeightingWindowType");
+    lblWindowNote = Named(MakeLabel(QStringLiteral("Note:"), gbWeightingWindow), "lblWindowNote");
     edWeightingWindowNote =
-        MakeEdit(QStringLiteral("|Any windowing note here"), gbWeightingWindow, kOneBlank);
+        Named(MakeEdit(QStringLiteral("|Any windowing note here"), gbWeightingWindow, kOneBlank),
+              "edWeightingWindowNote");
     grid->addWidget(ckWeightingWindow, 0, 0, 1, 3);
     AddRow(grid, 1, lblWeightType, edWeightingWindowType);
     AddRow(grid, 2, lblWindowNote, edWeightingWindowNote);
@@ -264,19 +298,23 @@ QWidget *TReceiverPage::BuildWeightingWindow()
 
 QWidget *TReceiverPage::BuildDSP()
 {
-    gbDSP = MakeGroup(QStringLiteral("Digital Signal Processing"), QString(), this);
+    gbDSP = Named(MakeGroup(QStringLiteral("Digital Signal Processing"), QString(), this), "gbDSP");
     auto *grid = MakeGrid(gbDSP);
-    ckDSP = MakeCheck(QStringLiteral("Check if using DSP"),
-                      QStringLiteral("DSP in Use| Set if using Digital Signal Processing"), gbDSP);
-    lblDSPMfg = MakeLabel(QStringLiteral("Mfg:"), gbDSP);
-    edDSPManfacture = MakeEdit(QStringLiteral("|Who built the DSP"), gbDSP);
-    lblDSMModel = MakeLabel(QStringLiteral("Model:"), gbDSP);
-    edDSPModel = MakeEdit(QStringLiteral("|DSP Model"), gbDSP, kOneBlank);
-    lblAlgorithm = MakeLabel(QStringLiteral("Algorithm:"), gbDSP);
-    edDSPAlgorithm =
-        MakeEdit(QStringLiteral("|What DSP algorithm is in use - Required"), gbDSP, kOneBlank);
-    lblDSPNote = MakeLabel(QStringLiteral("Note:"), gbDSP);
-    edDSPNote = MakeEdit(QString(), gbDSP, kOneBlank);
+    ckDSP = Named(MakeCheck(QStringLiteral("Check if using DSP"),
+                            QStringLiteral("DSP in Use| Set if using Digital Signal Processing"),
+                            gbDSP),
+                  "ckDSP");
+    lblDSPMfg = Named(MakeLabel(QStringLiteral("Mfg:"), gbDSP), "lblDSPMfg");
+    edDSPManfacture =
+        Named(MakeEdit(QStringLiteral("|Who built the DSP"), gbDSP), "edDSPManfacture");
+    lblDSMModel = Named(MakeLabel(QStringLiteral("Model:"), gbDSP), "lblDSMModel");
+    edDSPModel = Named(MakeEdit(QStringLiteral("|DSP Model"), gbDSP, kOneBlank), "edDSPModel");
+    lblAlgorithm = Named(MakeLabel(QStringLiteral("Algorithm:"), gbDSP), "lblAlgorithm");
+    edDSPAlgorithm = Named(
+        MakeEdit(QStringLiteral("|What DSP algorithm is in use - Required"), gbDSP, kOneBlank),
+        "edDSPAlgorithm");
+    lblDSPNote = Named(MakeLabel(QStringLiteral("Note:"), gbDSP), "lblDSPNote");
+    edDSPNote = Named(MakeEdit(QString(), gbDSP, kOneBlank), "edDSPNote");
     grid->addWidget(ckDSP, 0, 0, 1, 3);
     AddRow(grid, 1, lblDSPMfg, edDSPManfacture);
     AddRow(grid, 2, lblDSMModel, edDSPModel);
@@ -287,26 +325,32 @@ QWidget *TReceiverPage::BuildDSP()
 
 QWidget *TReceiverPage::BuildDigitalFilter()
 {
-    gbDigitalFilter = MakeGroup(QStringLiteral("Digital Filter"), QString(), this);
+    gbDigitalFilter =
+        Named(MakeGroup(QStringLiteral("Digital Filter"), QString(), this), "gbDigitalFilter");
     auto *grid = MakeGrid(gbDigitalFilter);
-    ckDigitalFilter =
+    ckDigitalFilter = Named(
         MakeCheck(QStringLiteral("Check if Digital Filter in use"),
-                  QStringLiteral("Dig Filter in Use|Ck if using digital filter"), gbDigitalFilter);
-    rgDSPFilterType = new TRadioGroup(QStringLiteral("Filter Type"), {kIIR, kFIR}, gbDigitalFilter);
+                  QStringLiteral("Dig Filter in Use|Ck if using digital filter"), gbDigitalFilter),
+        "ckDigitalFilter");
+    rgDSPFilterType =
+        Named(new TRadioGroup(QStringLiteral("Filter Type"), {kIIR, kFIR}, gbDigitalFilter),
+              "rgDSPFilterType");
     rgDSPFilterType->SetItemIndex(0);
     ApplyHint(*rgDSPFilterType, QStringLiteral("Fltr Type|Infinite or Finite response filter"));
     const auto skirt = [this](const char *hint) {
         return MakeEntry({QStringLiteral("#00000#"), 1, 0, QString::fromUtf8(hint)},
                          gbDigitalFilter);
     };
-    lblSkirt = MakeLabel(QStringLiteral("Skirt:"), gbDigitalFilter);
-    lblLower = MakeLabel(QStringLiteral("Lower"), gbDigitalFilter);
-    neDSPFilterLowerSkirt = skirt("Low Side|Lower Skirt (hZ)");
-    lblUpper = MakeLabel(QStringLiteral("Upper"), gbDigitalFilter);
-    neDSPFilterUpperSkirt = skirt("Upper Roll off|Upper Skirt (hZ)");
-    lblDifFilNote = MakeLabel(QStringLiteral("Note:"), gbDigitalFilter);
+    lblSkirt = Named(MakeLabel(QStringLiteral("Skirt:"), gbDigitalFilter), "lblSkirt");
+    lblLower = Named(MakeLabel(QStringLiteral("Lower"), gbDigitalFilter), "lblLower");
+    neDSPFilterLowerSkirt = Named(skirt("Low Side|Lower Skirt (hZ)"), "neDSPFilterLowerSkirt");
+    lblUpper = Named(MakeLabel(QStringLiteral("Upper"), gbDigitalFilter), "lblUpper");
+    neDSPFilterUpperSkirt =
+        Named(skirt("Upper Roll off|Upper Skirt (hZ)"), "neDSPFilterUpperSkirt");
+    lblDifFilNote = Named(MakeLabel(QStringLiteral("Note:"), gbDigitalFilter), "lblDifFilNote");
     edDSPFilterNote =
-        MakeEdit(QStringLiteral("|Notes about this filter"), gbDigitalFilter, kOneBlank);
+        Named(MakeEdit(QStringLiteral("|Notes about this filter"), gbDigitalFilter, kOneBlank),
+              "edDSPFilterNote");
 
     auto *skirts = new QGridLayout;
     skirts->setVerticalSpacing(3);
@@ -324,26 +368,32 @@ QWidget *TReceiverPage::BuildDigitalFilter()
 
 QWidget *TReceiverPage::BuildTimeKeeping()
 {
-    gbTimeKeeping = MakeGroup(QStringLiteral("Time Keeping"),
-                              QStringLiteral("How the Date/Time is created"), this);
+    gbTimeKeeping = Named(MakeGroup(QStringLiteral("Time Keeping"),
+                                    QStringLiteral("How the Date/Time is created"), this),
+                          "gbTimeKeeping");
     auto *grid = MakeGrid(gbTimeKeeping);
-    lblDescription = MakeLabel(QStringLiteral("Description:"), gbTimeKeeping);
-    edTimeKeepingDescription =
+    lblDescription =
+        Named(MakeLabel(QStringLiteral("Description:"), gbTimeKeeping), "lblDescription");
+    edTimeKeepingDescription = Named(
         MakeEdit(QStringLiteral("Describe the time keeping system if not a standard PC - Required"),
-                 gbTimeKeeping);
+                 gbTimeKeeping),
+        "edTimeKeepingDescription");
     AddRow(grid, 0, lblDescription, edTimeKeepingDescription);
     return gbTimeKeeping;
 }
 
 QWidget *TReceiverPage::BuildAnalogFilter()
 {
-    gbAnalogFilter = MakeGroup(QStringLiteral("   Analog Filter"), QString(), this);
+    gbAnalogFilter =
+        Named(MakeGroup(QStringLiteral("   Analog Filter"), QString(), this), "gbAnalogFilter");
     auto *grid = MakeGrid(gbAnalogFilter);
     ckAnalogFilter =
-        MakeCheck(QStringLiteral("In Use"), QStringLiteral("In Use?|Check if using audio filter"),
-                  gbAnalogFilter);
-    edAnalogFilter = MakeEdit(QStringLiteral("|Describe the filter if used - Required"),
-                              gbAnalogFilter, kOneBlank);
+        Named(MakeCheck(QStringLiteral("In Use"),
+                        QStringLiteral("In Use?|Check if using audio filter"), gbAnalogFilter),
+              "ckAnalogFilter");
+    edAnalogFilter = Named(MakeEdit(QStringLiteral("|Describe the filter if used - Required"),
+                                    gbAnalogFilter, kOneBlank),
+                           "edAnalogFilter");
     grid->addWidget(ckAnalogFilter, 0, 0);
     grid->addWidget(edAnalogFilter, 0, 1);
     grid->setColumnStretch(1, 1);
@@ -352,8 +402,8 @@ QWidget *TReceiverPage::BuildAnalogFilter()
 
 void TReceiverPage::neFrequencyValueChanged()
 {
-    if (!FShowing && OnCollectRequested)
-        OnCollectRequested();
+    if (!FShowing && FCollectRequest)
+        FCollectRequest();
 }
 
 TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> TReceiverPage::Fields()

@@ -17,8 +17,8 @@ class TNumericSpin;
 class TRadioGroup;
 
 // Holds no document: ReceiverSMLToControls shows a <Receiver> element,
-// ReceiverControlsToSML writes the controls back into one. Every control is a
-// public member named as the window knows it. Hints follow "short|long": the
+// ReceiverControlsToSML writes the controls back into one. Every control carries
+// its control name as object name. Hints follow "short|long": the
 // tooltip is the short text, the statusTip the long one (see ApplyHint).
 //
 // The optional parts (WeightingWindow, DSP, DigitalFilter, AnalogFilter) exist in
@@ -36,7 +36,7 @@ public:
     // the calibration gain; a missing optional element clears its box and leaves its
     // fields. Errors of the document layer pass to the caller; the controls before
     // the failing item have been filled, the later ones keep their state. Never runs
-    // OnCollectRequested.
+    // the collect request.
     void ReceiverSMLToControls(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver);
 
     // Controls to document. A mono converter writes an empty ContentRight; optional
@@ -52,7 +52,7 @@ public:
 
     // Asked for by neFrequencyValueChanged; the window runs its receiver collect
     // step. Errors it throws pass out of the value change.
-    std::function<void()> OnCollectRequested;
+    void SetCollectRequest(std::function<void()> request) { FCollectRequest = std::move(request); }
 
     // Fill single fields from program code. setFrequency runs
     // neFrequencyValueChanged when the shown frequency changes; the others never
@@ -72,6 +72,8 @@ public:
     void setLinesPerFrame(int value);
     void setBinWidth(float value);
 
+private:
+    // The page's controls. Tests and scripts find them by their object names.
     QLabel *lblReceivingSystem;
 
     QGroupBox *gbReceiver;
@@ -181,7 +183,6 @@ public:
     QCheckBox *ckAnalogFilter;
     QLineEdit *edAnalogFilter;
 
-private:
     QWidget *BuildReceiver();
     QWidget *BuildTuning();
     QWidget *BuildSpectrumAnalyzer();
@@ -194,6 +195,7 @@ private:
     // The page's fields, one row each (built once the controls exist).
     TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> Fields();
     TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> FFields;
+    std::function<void()> FCollectRequest;
 
     // Set while ReceiverSMLToControls runs: its frequency changes collect nothing.
     bool FShowing = false;

@@ -12,8 +12,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -422,4 +424,77 @@ void TStationPage::TitleControlsToSML(const IXMLKOVA_Station_TitleBlock &title,
 {
     FCollectedFiles = {smlFileName, jpgFileName, wavFileName};
     CollectFields(FFields, *title);
+}
+
+// --- Single fields from program code ---
+
+void TStationPage::setStationConstellation(const QString &value)
+{
+    edConstellationName->setText(value);
+}
+void TStationPage::setStationTarget(const QString &value)
+{
+    edTargetName->setText(value);
+}
+void TStationPage::setConstellationID(qint32 value)
+{
+    neConstID->SetValue(value);
+}
+void TStationPage::setTargetID(qint32 value)
+{
+    neTargetID->SetValue(value);
+}
+void TStationPage::setScanID(qint32 value)
+{
+    neScanID->SetValue(value);
+}
+void TStationPage::setHitID(qint32 value)
+{
+    neHitID->SetValue(value);
+}
+void TStationPage::setKOVA_Data(qint32 value)
+{
+    neKOVADataID->SetValue(value);
+}
+void TStationPage::setFalsified(bool value)
+{
+    cbFalsified->setChecked(value);
+}
+void TStationPage::setOperatingMode(const QString &value)
+{
+    edOpMode->setText(value);
+}
+void TStationPage::setStationGridSquare(const QString &value)
+{
+    edGridSquare->setText(value);
+}
+void TStationPage::setLatitude(float value)
+{
+    neDecLat->SetValue(value);
+}
+void TStationPage::setLongitude(float value)
+{
+    neDecLon->SetValue(value);
+}
+QString TStationPage::getSysOpName() const
+{
+    return edSysOpName->text();
+}
+QString TStationPage::getObserversNames() const
+{
+    return edObserverNames->text();
+}
+void TStationPage::setSMLCreateDateTime(const QString &value)
+{
+    edDateTimeUTC->setText(value);
+}
+
+void TStationPage::ShowPicture(const QImage &picture)
+{
+    JvImage1->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TStationPage::SetHintsCaption(bool on)
+{
+    LblHints->setText(on ? QStringLiteral("Hints On") : QStringLiteral("Hints Off"));
 }

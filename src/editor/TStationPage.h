@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QImage;
+
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -17,8 +19,8 @@ class TIndicatorLight;
 class TNumericEntry;
 
 // Holds no document: TitleSMLToControls shows a title block, TitleControlsToSML
-// writes the controls back into one. Every control is a public member named as
-// the window and the workflows know it. Hints follow "short|long": the tooltip
+// writes the controls back into one. Every control carries its control name as
+// object name. Hints follow "short|long": the tooltip
 // is the short text, the statusTip the long one (see ApplyHint).
 //
 // The SML group belongs to the window: it builds it and hands it over with
@@ -53,6 +55,28 @@ public:
     // The short display name of path in this page's font (170 pixels).
     QString ShortName(const QString &path) const;
 
+    // Fill single fields from program code; they never write the document.
+    void setStationConstellation(const QString &value);
+    void setStationTarget(const QString &value);
+    void setConstellationID(qint32 value);
+    void setTargetID(qint32 value);
+    void setScanID(qint32 value);
+    void setHitID(qint32 value);
+    void setKOVA_Data(qint32 value);
+    void setFalsified(bool value);
+    void setSMLCreateDateTime(const QString &value);
+    void setOperatingMode(const QString &value);
+    void setStationGridSquare(const QString &value);
+    void setLatitude(float value);
+    void setLongitude(float value);
+    QString getSysOpName() const;
+    QString getObserversNames() const;
+    // The picture box shows picture stretched to its size; a null image clears it.
+    void ShowPicture(const QImage &picture);
+    void SetHintsCaption(bool on);
+
+private:
+    // The page's controls. Tests and scripts find them by their object names.
     QLabel *lblTitleBlock;
     QLabel *LblHints;
 
@@ -125,7 +149,6 @@ public:
     QPushButton *btnSaveJPG;
     QPushButton *btnSaveAsJPG;
 
-private:
     QWidget *BuildTarget();
     QWidget *BuildPersonell();
     QWidget *BuildLocation();

@@ -1,5 +1,7 @@
 #include "media/EmbeddedText.h"
 
+#include "sml/Windows1252.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -10,24 +12,6 @@
 
 namespace
 {
-
-// Windows-1252 code points of the bytes 80..9F; the five bytes the code page leaves
-// undefined map to the C1 control of the same value, as Windows does.
-constexpr std::array<char16_t, 32> cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeWindows1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
 
 // Decodes with a Qt codec; nullopt-like empty result flagged through ok.
 QString decodeQt(QStringConverter::Encoding encoding, const QByteArray &bytes, bool &ok)
@@ -128,7 +112,7 @@ QString DecodeEmbeddedText(const QByteArray &bytes)
                 decodeQt(bom.encoding, bytes.mid(static_cast<qsizetype>(bom.bytes.size())), ok);
             if (ok || bom.encoding != E::Utf8)
                 return text;
-            return decodeWindows1252(bytes.mid(3));
+            return DecodeWindows1252(bytes.mid(3));
         }
     }
     // Sixteen-bit text without a mark still opens with "<?" in its byte order.
@@ -145,10 +129,10 @@ QString DecodeEmbeddedText(const QByteArray &bytes)
     if (!declared.isEmpty() && !declared.startsWith("UTF-16") && !declared.startsWith("UTF-32") &&
         !declared.startsWith("UCS") && declared != "UTF-8" && declared != "UTF8") {
         if (declared == "WINDOWS-1252" || declared == "CP1252")
-            return decodeWindows1252(bytes);
+            return DecodeWindows1252(bytes);
         QString text;
         if (decodeIconv(declared, bytes, text))
             return text;
     }
-    return utf8 ? asUtf8 : decodeWindows1252(bytes);
+    return utf8 ? asUtf8 : DecodeWindows1252(bytes);
 }

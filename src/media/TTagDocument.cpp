@@ -8,19 +8,9 @@
 
 #include <stdexcept>
 
-namespace
-{
-
-// The window's document options, without writing back to the SML file on close:
-// tagging never changes the document file.
-constexpr TXMLDocOptions tagOptions = TXMLDocOptions(TXMLDocOption::doNodeAutoCreate) |
-                                      TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
-                                      TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl;
-
-} // namespace
-
 TTagDocument::TTagDocument(const QString &smlFileName)
-    : FSmlFileName(AbsolutePath(smlFileName)), FDocument(std::make_unique<TXMLDocument>(tagOptions))
+    : FSmlFileName(AbsolutePath(smlFileName)),
+      FDocument(std::make_unique<TXMLDocument>(StationDocumentReadOptions))
 {
     try {
         FDocument->LoadFromFile(smlFileName);

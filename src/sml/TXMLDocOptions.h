@@ -14,6 +14,17 @@ enum class TXMLDocOption {
 Q_DECLARE_FLAGS(TXMLDocOptions, TXMLDocOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocOptions)
 
+// The options of the station document the window edits: lookups create and indent what is
+// missing, absent attributes read as null, and a modified document loaded from a file is
+// written back when it closes.
+constexpr TXMLDocOptions StationDocumentOptions =
+    TXMLDocOptions(TXMLDocOption::doNodeAutoCreate) | TXMLDocOption::doNodeAutoIndent |
+    TXMLDocOption::doAttrNull | TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl |
+    TXMLDocOption::doAutoSave;
+// The same without writing back: for documents read to be shown or embedded.
+constexpr TXMLDocOptions StationDocumentReadOptions =
+    StationDocumentOptions & ~TXMLDocOptions(TXMLDocOption::doAutoSave);
+
 // Parse options are accepted for completeness; every load ignores external entities, does not
 // validate, drops whitespace-only text between nodes and runs synchronously whatever they say.
 enum class TParseOption {

@@ -2,6 +2,7 @@
 
 #include "DocumentSize.h"
 #include "EXMLDocError.h"
+#include "Windows1252.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -183,24 +184,6 @@ bool isUtf16(const QByteArray &bytes)
 {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
            bytes.startsWith(QByteArray("<\0?\0", 4)) || bytes.startsWith(QByteArray("\0<\0?", 4));
-}
-
-// Windows-1252 code points of the bytes 80..9F; the five bytes the code page leaves undefined map
-// to the C1 control of the same value, as Windows does.
-constexpr char16_t windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QByteArray windows1252ToUtf8(const QByteArray &bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = b >= 0x80 && b < 0xA0 ? QChar(windows1252High[b - 0x80]) : QChar(b);
-    }
-    return text.toUtf8();
 }
 
 // A 16-bit encoding: 8-bit bytes cannot be in it. (The 32-bit ones are left to the parser, which
@@ -685,7 +668,7 @@ std::shared_ptr<TXMLTree> TXMLTree::ParseBytes(const QByteArray &bytes)
     }
     // Windows-1252 is decoded here, as Windows does it, so that the five bytes the code page
     // leaves undefined load too instead of failing the whole document.
-    const QByteArray utf8 = windows1252 ? windows1252ToUtf8(bytes) : QByteArray();
+    const QByteArray utf8 = windows1252 ? DecodeWindows1252(bytes).toUtf8() : QByteArray();
     const QByteArray &input = windows1252 ? utf8 : bytes;
     auto tree = std::make_shared<TXMLTree>();
     xmlDocPtr doc = parse(input, encoding, extraOptions, [&] {

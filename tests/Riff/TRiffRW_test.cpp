@@ -36,12 +36,7 @@ protected:
     // layer), or "" when it raises none.
     template <typename F> static std::string ErrorOf(F &&f)
     {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            return e.what();
-        }
-        return "";
+        return testsupport::errorOf(std::forward<F>(f));
     }
     QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 

@@ -4,10 +4,12 @@
 #include "app/TLogger.h"
 #include "app/TLoggerConsoleOutputHandler.h"
 #include "app/TLoggerEventLogOutputHandler.h"
-#include "app/TScriptedDialogs.h"
 #include "app/TfrmOrvane.h"
+#include "support/Controls.h"
+#include "support/TScriptedDialogs.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,7 +29,8 @@ protected:
         Logger().FindOutputHandlerClass<TLoggerEventLogOutputHandler>()->Active = false;
     }
 
-    TLogPage &page() { return *window.tsLog; }
+    TLogPage &page() { return *Ctl<TLogPage>(window, "tsLog"); }
+    QPushButton *refresh() { return Ctl<QPushButton>(window, "btnRefreshSML"); }
 
     QTemporaryDir dir;
     TfrmOrvane window;
@@ -36,10 +39,11 @@ protected:
 TEST_F(LogPageInMainWindow, StartsWithLoggingOffAndRefreshLogsNothing)
 {
     EXPECT_FALSE(Logger().Active);
-    EXPECT_EQ(window.pcOrvane->tabText(window.pcOrvane->indexOf(&page())), QStringLiteral("Log"));
+    const QTabWidget *pages = Ctl<QTabWidget>(window, "pcOrvane");
+    EXPECT_EQ(pages->tabText(pages->indexOf(&page())), QStringLiteral("Log"));
     EXPECT_TRUE(page().LogLines().isEmpty());
-    ASSERT_TRUE(window.docSML->Active());
-    window.btnRefreshSML->click();
+    ASSERT_TRUE(window.Session().Document().Active());
+    refresh()->click();
     EXPECT_TRUE(page().LogLines().isEmpty());
 }
 
@@ -47,7 +51,7 @@ TEST_F(LogPageInMainWindow, RefreshWithLoggingOnAddsSixLinesNewestFirst)
 {
     page().findChild<QPushButton *>(QStringLiteral("btnStartLogging"))->click();
     ASSERT_EQ(page().LogLines().size(), 2);
-    window.btnRefreshSML->click();
+    refresh()->click();
     const QStringList lines = page().LogLines();
     ASSERT_EQ(lines.size(), 8);
     const char *const newestFirst[] = {

@@ -7,16 +7,12 @@
 #include <QThread>
 #include <QWidget>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <stdexcept>
-
-// Readable failure messages for texts.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -1,15 +1,19 @@
-// The main window: start-up with its settings, the SML file commands and their enabling,
-// the raw XML page, the document notifications, hints, print, close with auto-save.
+// The main window as wiring over the station session: start-up with its settings, the
+// controls and menu entries each command is bound to, the group states drawn on buttons,
+// menus and lights, the page fields a save collects, the raw XML page, hints, print, and
+// close with auto-save. The workflows' decisions are tested against the session.
 #include "app/ErrorReport.h"
 #include "app/GroupColour.h"
 #include "app/TBlockDiagram.h"
 #include "app/TQtUserDialogs.h"
-#include "app/TScriptedDialogs.h"
 #include "app/TfrmOrvane.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
 #include "editor/TStationPage.h"
 #include "sml/FormatXMLData.h"
+#include "support/Controls.h"
+#include "support/StationFiles.h"
+#include "support/TScriptedDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -36,12 +40,6 @@
 #include <utility>
 #include <vector>
 
-// Readable failure messages for texts.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -59,17 +57,6 @@ QByteArray SampleDocument(const std::vector<std::pair<QByteArray, QByteArray>> &
     for (const auto &[from, to] : changes)
         bytes.replace(from, to);
     return bytes;
-}
-
-// The attribute's text on a child of the title block in an SML file; empty when absent.
-QString AttributeIn(const QString &file, const QString &element, const QString &attribute)
-{
-    TXMLDocument doc;
-    doc.LoadFromFile(file);
-    const IXMLNode title =
-        doc.DocumentElement()->ChildNodes()->FindNode(QStringLiteral("TitleBlock"));
-    const IXMLNode found = title ? title->ChildNodes()->FindNode(element) : IXMLNode();
-    return found ? found->GetAttribute(attribute).value_or(QString()) : QString();
 }
 
 QSettings ReadSettings(const QString &file)
@@ -107,7 +94,7 @@ protected:
     void OpenThroughDialog(const QString &path)
     {
         script->ChooseOpen(path);
-        window->btnOpenSMLFile->click();
+        Ctl<QPushButton>(*window, "btnOpenSMLFile")->click();
     }
 
     // Destroys the window (and its dialogs) without closing it.
@@ -135,9 +122,9 @@ struct TSaveEnabling {
 
 void ExpectSaveEnabling(const TfrmOrvane &w, TSaveEnabling expected)
 {
-    EXPECT_EQ(w.btnSMLSave->isEnabled(), expected.Button);
-    EXPECT_EQ(w.mnuSaveSML->isEnabled(), expected.Menu);
-    EXPECT_EQ(w.btnSMLSaveAs->isEnabled(), expected.SaveAs);
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnSMLSave")->isEnabled(), expected.Button);
+    EXPECT_EQ(Ctl<QAction>(w, "mnuSaveSML")->isEnabled(), expected.Menu);
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnSMLSaveAs")->isEnabled(), expected.SaveAs);
 }
 
 } // namespace
@@ -201,14 +188,14 @@ TEST_F(MainWindowTest, FirstRunOpensTheDefaultDocumentAndCreatesTheSettings)
     TfrmOrvane &w = Start();
     EXPECT_EQ(w.pos(), QPoint(40, 312));
     EXPECT_EQ(w.windowTitle(), Title + QStringLiteral(" (64 Bit)"));
-    EXPECT_EQ(w.pcOrvane->currentWidget(), w.tsKOVAStation);
-    EXPECT_FALSE(w.mnuShowHints->isChecked());
-    EXPECT_EQ(w.StationPage->LblHints->text(), QStringLiteral("Hints Off"));
-    EXPECT_TRUE(w.docSML->Active());
+    EXPECT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->currentWidget(), Ctl<QWidget>(w, "tsKOVAStation"));
+    EXPECT_FALSE(Ctl<QAction>(w, "mnuShowHints")->isChecked());
+    EXPECT_EQ(Ctl<QLabel>(w, "LblHints")->text(), QStringLiteral("Hints Off"));
+    EXPECT_TRUE(w.Session().Document().Active());
     EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
-    EXPECT_EQ(w.edSMLFileName->text(), QStringLiteral("<default>"));
-    EXPECT_TRUE(w.FSMLFileName.isEmpty());
-    EXPECT_TRUE(w.ledSMLOpen->Lit());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), QStringLiteral("<default>"));
+    EXPECT_TRUE(w.Session().SMLFileName().isEmpty());
+    EXPECT_TRUE(Ctl<TIndicatorLight>(w, "ledSMLOpen")->Lit());
     EXPECT_FALSE(QFileInfo::exists(SettingsFile())) << "nothing is written at start-up";
     EXPECT_TRUE(script->Asked().empty());
 
@@ -261,8 +248,8 @@ TEST_F(MainWindowTest, StoredPositionIsAppliedUpToTheFirstBadValue)
         writeFile(SettingsFile(), QByteArray("[General]\n") + c.Stored);
         TfrmOrvane &w = Start();
         EXPECT_EQ(w.pos(), c.Position);
-        EXPECT_TRUE(w.FSMLFileName.isEmpty());
-        EXPECT_TRUE(w.docSML->Active());
+        EXPECT_TRUE(w.Session().SMLFileName().isEmpty());
+        EXPECT_TRUE(w.Session().Document().Active());
         QSettings stored = ReadSettings(SettingsFile());
         if (c.StoreReset) {
             EXPECT_EQ(stored.value("Left").toInt(), 10);
@@ -281,11 +268,13 @@ TEST_F(MainWindowTest, StoredSMLFileIsOpenedAtStartUp)
     const QString file = WriteDocument(QStringLiteral("station.xml"));
     writeFile(SettingsFile(), "[General]\nLeft=10\nTop=20\nSMLFile=" + file.toUtf8() + "\n");
     TfrmOrvane &w = Start();
-    EXPECT_EQ(w.FSMLFileName, file);
-    EXPECT_EQ(w.docSML->FileName(), file);
-    EXPECT_EQ(w.edSMLFileName->text(), w.ShortName(file));
-    EXPECT_EQ(w.StationPage->edTargetName->text(), QStringLiteral("Vega"));
-    EXPECT_TRUE(w.moSML->toPlainText().contains(QStringLiteral("TargetName=\"Vega\"")));
+    EXPECT_EQ(w.Session().SMLFileName(), file);
+    EXPECT_EQ(w.Session().Document().FileName(), file);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), w.ShortName(file));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edTargetName")->text(), QStringLiteral("Vega"));
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(w, "moSML")
+                    ->toPlainText()
+                    .contains(QStringLiteral("TargetName=\"Vega\"")));
     EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" Bit)")));
 }
@@ -296,8 +285,8 @@ TEST_F(MainWindowTest, MissingStoredFileFallsBackToTheDefaultDocumentSilently)
                                   PathOf(QStringLiteral("gone.xml")).toUtf8() + "\n");
     TfrmOrvane &w = Start();
     EXPECT_TRUE(script->Asked().empty());
-    EXPECT_EQ(w.edSMLFileName->text(), QStringLiteral("<default>"));
-    EXPECT_TRUE(w.FSMLFileName.isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), QStringLiteral("<default>"));
+    EXPECT_TRUE(w.Session().SMLFileName().isEmpty());
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), QString());
 }
@@ -314,10 +303,10 @@ TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndKept)
     EXPECT_EQ(report.Buttons, TMsgDlgButtons::OK);
     EXPECT_TRUE(report.Text.endsWith(QLatin1Char('.')));
     EXPECT_EQ(w.windowTitle(), Title) << "the rest of the start-up is skipped";
-    EXPECT_FALSE(w.docSML->Active());
-    EXPECT_FALSE(w.ledSMLOpen->Lit());
-    EXPECT_EQ(w.FSMLFileName, file);
-    EXPECT_EQ(w.moSML->toPlainText(), QStringLiteral("No SML Loaded..."));
+    EXPECT_FALSE(w.Session().Document().Active());
+    EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledSMLOpen")->Lit());
+    EXPECT_EQ(w.Session().SMLFileName(), file);
+    EXPECT_EQ(Ctl<QPlainTextEdit>(w, "moSML")->toPlainText(), QStringLiteral("No SML Loaded..."));
 
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), file);
@@ -325,44 +314,17 @@ TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndKept)
 
 // --- The SML commands ---
 
-TEST_F(MainWindowTest, DefaultSMLAsksFirstAndCancelChangesNothing)
-{
-    const QString file = WriteDocument(QStringLiteral("a.xml"));
-    TfrmOrvane &w = Start();
-    OpenThroughDialog(file);
-    w.StationPage->edTargetName->setText(QStringLiteral("typed, not collected"));
-
-    script->Answer(TModalResult::Cancel);
-    w.btnDefaultSML->click();
-    EXPECT_EQ(script->Messages().back(),
-              QStringLiteral("Default SML will overwrite any current. Continue?"));
-    EXPECT_EQ(script->Asked().back().Buttons, TMsgDlgButtons::YesCancel);
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::None);
-    EXPECT_EQ(w.FSMLFileName, file);
-    EXPECT_EQ(w.docSML->FileName(), file);
-    EXPECT_EQ(w.StationPage->edTargetName->text(), QStringLiteral("typed, not collected"));
-
-    script->Answer(TModalResult::Yes);
-    w.mnuDefaultSML->trigger();
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
-    EXPECT_EQ(w.edSMLFileName->text(), QStringLiteral("<default>"));
-    EXPECT_EQ(w.StationPage->edTargetName->text(), QStringLiteral("String"));
-    EXPECT_TRUE(w.FSMLFileName.isEmpty());
-    ExpectSaveEnabling(w, {false, false, true});
-    EXPECT_EQ(readFile(file), SampleDocument()) << "the opened file was never changed";
-}
-
 TEST_F(MainWindowTest, OpenCancelledStillEnablesSave)
 {
     TfrmOrvane &w = Start();
     ExpectSaveEnabling(w, {false, false, true});
     script->ChooseOpen(QString());
-    w.mnuSMLFileOpen->trigger();
+    Ctl<QAction>(w, "mnuSMLFileOpen")->trigger();
     ExpectSaveEnabling(w, {true, true, true});
     EXPECT_EQ(script->Asked().back().Spec.Title, QStringLiteral("SML File To Open"));
     EXPECT_EQ(script->Asked().back().Spec.Filter,
               QStringLiteral("XML Files (*.xml)|*.xml|SML Files (*.sml)|*.sml"));
-    EXPECT_EQ(w.edSMLFileName->text(), QStringLiteral("<default>"));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), QStringLiteral("<default>"));
 }
 
 TEST_F(MainWindowTest, OpenEditSaveWritesOnceAndTheNextStartOpensTheFile)
@@ -370,17 +332,17 @@ TEST_F(MainWindowTest, OpenEditSaveWritesOnceAndTheNextStartOpensTheFile)
     const QString file = WriteDocument(QStringLiteral("station.sml"));
     TfrmOrvane &w = Start();
     OpenThroughDialog(file);
-    EXPECT_EQ(w.FSMLFileName, file);
+    EXPECT_EQ(w.Session().SMLFileName(), file);
     EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
     ExpectSaveEnabling(w, {true, true, true});
 
-    w.StationPage->edTargetName->setText(QStringLiteral("Altair"));
-    w.btnSMLSave->click();
+    Ctl<QLineEdit>(w, "edTargetName")->setText(QStringLiteral("Altair"));
+    Ctl<QPushButton>(w, "btnSMLSave")->click();
     EXPECT_EQ(w.StatusPanel(1), QStringLiteral("Save Complete"));
     EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Altair"));
     EXPECT_EQ(AttributeIn(file, "Files", "SML"), file);
-    EXPECT_EQ(GroupColour(*w.gbSML), ActiveCaptionGradientColour());
-    EXPECT_TRUE(w.gbSML->isEnabled());
+    EXPECT_EQ(GroupColour(*Ctl<QGroupBox>(w, "gbSML")), ActiveCaptionGradientColour());
+    EXPECT_TRUE(Ctl<QGroupBox>(w, "gbSML")->isEnabled());
     const QByteArray saved = readFile(file);
 
     EXPECT_TRUE(w.close());
@@ -388,111 +350,8 @@ TEST_F(MainWindowTest, OpenEditSaveWritesOnceAndTheNextStartOpensTheFile)
     EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), file);
 
     TfrmOrvane &next = Start();
-    EXPECT_EQ(next.FSMLFileName, file);
-    EXPECT_EQ(next.StationPage->edTargetName->text(), QStringLiteral("Altair"));
-}
-
-TEST_F(MainWindowTest, SaveWritesToTheFileLastOpenedEvenAfterSaveAs)
-{
-    const QString a = WriteDocument(QStringLiteral("a.xml"));
-    const QString b = PathOf(QStringLiteral("b.xml"));
-    TfrmOrvane &w = Start();
-    OpenThroughDialog(a);
-
-    script->ChooseSave(b);
-    w.btnSMLSaveAs->click();
-    EXPECT_EQ(script->Asked().back().Spec.DefaultExt, QStringLiteral("xml"));
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SaveAs Complete"));
-    EXPECT_EQ(w.FSMLFileName, b);
-    EXPECT_EQ(AttributeIn(b, "Files", "SML"), a) << "the name current before the Save As";
-
-    w.StationPage->edTargetName->setText(QStringLiteral("Deneb"));
-    w.mnuSaveSML->trigger();
-    EXPECT_EQ(w.FSMLFileName, a);
-    EXPECT_EQ(AttributeIn(a, "Target", "TargetName"), QStringLiteral("Deneb"));
-    EXPECT_EQ(AttributeIn(b, "Target", "TargetName"), QStringLiteral("Vega"));
-}
-
-TEST_F(MainWindowTest, SaveAsStampsTheCreationTimeAndRecordsNoSMLNameAfterTheDefault)
-{
-    const QString target = PathOf(QStringLiteral("new.xml"));
-    TfrmOrvane &w = Start();
-    const auto today = [] {
-        return QLocale().toString(QDateTime::currentDateTimeUtc().date(), QLocale::ShortFormat);
-    };
-    const QString before = today();
-    script->ChooseSave(target);
-    w.mnuSaveSMLAs->trigger();
-    const QString after = today();
-
-    const QString stamp = w.StationPage->edDateTimeUTC->text();
-    EXPECT_TRUE(stamp.startsWith(before) || stamp.startsWith(after)) << stamp.toStdString();
-    EXPECT_EQ(AttributeIn(target, "Version", "CreatedOn"), stamp);
-    EXPECT_EQ(AttributeIn(target, "Files", "SML"), QString());
-    EXPECT_EQ(w.FSMLFileName, target);
-    EXPECT_EQ(w.edSMLFileName->text(), w.ShortName(target));
-}
-
-TEST_F(MainWindowTest, SaveWithoutDocumentReportsFailureOnly)
-{
-    const QString broken = WriteDocument(QStringLiteral("broken.xml"), "not xml at all");
-    TfrmOrvane &w = Start();
-    script->ChooseOpen(broken).Answer(TModalResult::OK);
-    w.btnOpenSMLFile->click();
-    ASSERT_FALSE(w.docSML->Active());
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("Doc about to close"));
-    EXPECT_EQ(w.FSMLFileName, broken);
-
-    w.btnSMLSave->click();
-    EXPECT_EQ(w.StatusPanel(5), QStringLiteral("... No SML saved."));
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("... SAVE working..."));
-
-    const QString target = PathOf(QStringLiteral("never.xml"));
-    script->ChooseSave(target);
-    w.btnSMLSaveAs->click();
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("... SaveAs working..."));
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(w.FSMLFileName, broken);
-}
-
-TEST_F(MainWindowTest, FailedOpenLeavesTheDocumentClosedAndThePagesAsTheyWere)
-{
-    const QString good = WriteDocument(QStringLiteral("good.xml"));
-    const QString bad = WriteDocument(QStringLiteral("bad.xml"), "<KOVA_Station>");
-    TfrmOrvane &w = Start();
-    OpenThroughDialog(good);
-
-    script->ChooseOpen(bad).Answer(TModalResult::OK);
-    w.btnOpenSMLFile->click();
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    EXPECT_FALSE(w.docSML->Active());
-    EXPECT_FALSE(w.ledSMLOpen->Lit());
-    EXPECT_FALSE(w.mnuWAVFile->menuAction()->isEnabled());
-    EXPECT_FALSE(w.mnuJPGFile->menuAction()->isEnabled());
-    EXPECT_FALSE(w.StationPage->gbWavFile->isEnabled());
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("Doc about to close"));
-    EXPECT_EQ(w.StationPage->edTargetName->text(), QStringLiteral("Vega"));
-    EXPECT_EQ(w.FSMLFileName, bad);
-}
-
-TEST_F(MainWindowTest, UnwritableSaveTargetIsReportedAndChangesNoName)
-{
-    TfrmOrvane &w = Start();
-    script->ChooseSave(PathOf(QStringLiteral("no/such/folder/x.xml"))).Answer(TModalResult::OK);
-    w.btnSMLSaveAs->click();
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("... SaveAs working..."));
-    EXPECT_TRUE(w.FSMLFileName.isEmpty());
-    EXPECT_TRUE(w.gbSML->isEnabled()) << "Open and Default SML stay usable after a failed save";
-}
-
-TEST_F(MainWindowTest, SaveBeforeAnyOpenDoesNothing)
-{
-    TfrmOrvane &w = Start();
-    w.mnuSaveSML->setEnabled(true);
-    w.mnuSaveSML->trigger();
-    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
-    EXPECT_TRUE(script->Asked().empty());
+    EXPECT_EQ(next.Session().SMLFileName(), file);
+    EXPECT_EQ(Ctl<QLineEdit>(next, "edTargetName")->text(), QStringLiteral("Altair"));
 }
 
 TEST_F(MainWindowTest, StationPositionSurvivesASave)
@@ -500,7 +359,7 @@ TEST_F(MainWindowTest, StationPositionSurvivesASave)
     const QString file = WriteDocument(QStringLiteral("position.xml"));
     TfrmOrvane &w = Start();
     OpenThroughDialog(file);
-    w.btnSMLSave->click();
+    Ctl<QPushButton>(w, "btnSMLSave")->click();
     EXPECT_NEAR(AttributeIn(file, "Location", "Latitude").toDouble(), 51.4778, 1e-4);
     EXPECT_NEAR(AttributeIn(file, "Location", "Longitude").toDouble(), 3.14159, 1e-5);
 }
@@ -513,17 +372,17 @@ TEST_F(MainWindowTest, ASaveFromTheMenuCommitsTheNumberBeingTyped)
     OpenThroughDialog(file);
     w.show();
     QApplication::setActiveWindow(&w);
-    TNumericEntry &hit = *w.StationPage->neHitID;
+    TNumericEntry &hit = *Ctl<TNumericEntry>(w, "neHitID");
     hit.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &hit);
     hit.setText(QStringLiteral("4711"));
     ASSERT_EQ(hit.State(), TNumericEntry::TState::Editing);
-    w.mnuSaveSML->trigger();
+    Ctl<QAction>(w, "mnuSaveSML")->trigger();
     EXPECT_EQ(AttributeIn(file, "Target", "HitID"), QStringLiteral("4711"));
     EXPECT_EQ(hit.State(), TNumericEntry::TState::Normal);
 
     hit.setText(QStringLiteral("47x"));
-    w.mnuSaveSML->trigger();
+    Ctl<QAction>(w, "mnuSaveSML")->trigger();
     EXPECT_EQ(AttributeIn(file, "Target", "HitID"), QStringLiteral("4711"))
         << "invalid text is not committed";
     EXPECT_EQ(hit.State(), TNumericEntry::TState::Error);
@@ -535,45 +394,21 @@ TEST_F(MainWindowTest, RawXMLPageFollowsTheDocument)
 {
     TfrmOrvane &w = Start();
     // The memo keeps one kind of line break.
-    EXPECT_EQ(w.moSML->toPlainText(), FormatXMLData(w.docSML->XML().join(QLatin1Char('\n')))
-                                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(Ctl<QPlainTextEdit>(w, "moSML")->toPlainText(),
+              FormatXMLData(w.Session().Document().XML().join(QLatin1Char('\n')))
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    w.TitleBlockNode->Get_Target()->Set_TargetName(QStringLiteral("Sirius"));
-    EXPECT_TRUE(w.moSML->toPlainText().contains(QStringLiteral("TargetName=\"Sirius\"")));
+    w.Session().TitleBlock()->Get_Target()->Set_TargetName(QStringLiteral("Sirius"));
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(w, "moSML")
+                    ->toPlainText()
+                    .contains(QStringLiteral("TargetName=\"Sirius\"")));
 
-    w.moSML->setPlainText(QStringLiteral("typed by the user"));
+    Ctl<QPlainTextEdit>(w, "moSML")->setPlainText(QStringLiteral("typed by the user"));
     QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(w.moSML, &focusIn);
-    EXPECT_TRUE(w.moSML->toPlainText().contains(QStringLiteral("TargetName=\"Sirius\"")));
-}
-
-TEST_F(MainWindowTest, RefreshCollectsThePagesAndCloseWritesThemBack)
-{
-    const QString file = WriteDocument(QStringLiteral("refresh.xml"));
-    TfrmOrvane &w = Start();
-    OpenThroughDialog(file);
-    w.StationPage->edTargetName->setText(QStringLiteral("Polaris"));
-    w.btnRefreshSML->click();
-    EXPECT_TRUE(w.moSML->toPlainText().contains(QStringLiteral("TargetName=\"Polaris\"")));
-    EXPECT_EQ(readFile(file), SampleDocument()) << "Refresh saves nothing";
-    EXPECT_TRUE(w.close());
-    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Polaris"));
-}
-
-TEST_F(MainWindowTest, CloseWritesNothingForUncollectedEditsOrTheDefaultDocument)
-{
-    const QString file = WriteDocument(QStringLiteral("kept.xml"));
-    TfrmOrvane &w = Start();
-    OpenThroughDialog(file);
-    w.StationPage->edTargetName->setText(QStringLiteral("only on screen"));
-    EXPECT_TRUE(w.close());
-    EXPECT_EQ(readFile(file), SampleDocument());
-
-    TfrmOrvane &fresh = Start();
-    fresh.btnRefreshSML->click();
-    EXPECT_TRUE(fresh.docSML->Modified());
-    EXPECT_TRUE(fresh.close());
-    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).size(), 2) << "kept.xml and settings";
+    QApplication::sendEvent(Ctl<QPlainTextEdit>(w, "moSML"), &focusIn);
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(w, "moSML")
+                    ->toPlainText()
+                    .contains(QStringLiteral("TargetName=\"Sirius\"")));
 }
 
 TEST_F(MainWindowTest, FailingAutoSaveKeepsTheWindowOpen)
@@ -582,8 +417,8 @@ TEST_F(MainWindowTest, FailingAutoSaveKeepsTheWindowOpen)
     const QString file = WriteDocument(QStringLiteral("sub/doc.xml"));
     TfrmOrvane &w = Start();
     OpenThroughDialog(file);
-    w.StationPage->edTargetName->setText(QStringLiteral("Mira"));
-    w.btnRefreshSML->click();
+    Ctl<QLineEdit>(w, "edTargetName")->setText(QStringLiteral("Mira"));
+    Ctl<QPushButton>(w, "btnRefreshSML")->click();
     ASSERT_TRUE(QDir(PathOf(QStringLiteral("sub"))).removeRecursively());
 
     script->Answer(TModalResult::OK);
@@ -601,29 +436,51 @@ TEST_F(MainWindowTest, FailingAutoSaveKeepsTheWindowOpen)
 TEST_F(MainWindowTest, DocumentStateSwitchesTheFileGroupsAndMenus)
 {
     TfrmOrvane &w = Start();
-    TStationPage &page = *w.StationPage;
-    const auto groups = {static_cast<QWidget *>(w.gbSML), static_cast<QWidget *>(page.gbWavFile),
-                         static_cast<QWidget *>(page.gbJPGFile)};
+    const auto groups = {static_cast<QWidget *>(Ctl<QGroupBox>(w, "gbSML")),
+                         static_cast<QWidget *>(Ctl<QGroupBox>(w, "gbWavFile")),
+                         static_cast<QWidget *>(Ctl<QGroupBox>(w, "gbJPGFile"))};
 
     for (QWidget *group : groups)
         EXPECT_EQ(GroupColour(*group), ActiveCaptionGradientColour());
-    EXPECT_TRUE(w.mnuWAVFile->menuAction()->isEnabled());
-    EXPECT_TRUE(w.mnuJPGFile->menuAction()->isEnabled());
-    EXPECT_TRUE(page.btnWaveFileOpen->isEnabled());
-    EXPECT_TRUE(page.btnJPGFileOpen->isEnabled());
+    EXPECT_TRUE(Ctl<QMenu>(w, "mnuWAVFile")->menuAction()->isEnabled());
+    EXPECT_TRUE(Ctl<QMenu>(w, "mnuJPGFile")->menuAction()->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(w, "btnWaveFileOpen")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(w, "btnJPGFileOpen")->isEnabled());
     for (QPushButton *save :
-         {page.btnSaveWAV, page.btnSaveAsWAV, page.btnSaveJPG, page.btnSaveAsJPG})
+         {Ctl<QPushButton>(w, "btnSaveWAV"), Ctl<QPushButton>(w, "btnSaveAsWAV"),
+          Ctl<QPushButton>(w, "btnSaveJPG"), Ctl<QPushButton>(w, "btnSaveAsJPG")})
         EXPECT_FALSE(save->isEnabled());
 
-    w.docSML->SetActive(false);
+    w.Session().Document().SetActive(false);
     for (QWidget *group : groups)
         EXPECT_EQ(GroupColour(*group), ScrollBarColour());
-    EXPECT_FALSE(page.gbWavFile->isEnabled());
-    EXPECT_FALSE(page.gbJPGFile->isEnabled());
-    EXPECT_FALSE(w.mnuWAVFile->menuAction()->isEnabled());
-    EXPECT_FALSE(w.mnuJPGFile->menuAction()->isEnabled());
-    EXPECT_FALSE(w.ledSMLOpen->Lit());
+    EXPECT_FALSE(Ctl<QGroupBox>(w, "gbWavFile")->isEnabled());
+    EXPECT_FALSE(Ctl<QGroupBox>(w, "gbJPGFile")->isEnabled());
+    EXPECT_FALSE(Ctl<QMenu>(w, "mnuWAVFile")->menuAction()->isEnabled());
+    EXPECT_FALSE(Ctl<QMenu>(w, "mnuJPGFile")->menuAction()->isEnabled());
+    EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledSMLOpen")->Lit());
     EXPECT_EQ(w.StatusPanel(1), QStringLiteral("Doc about to close"));
+}
+
+TEST_F(MainWindowTest, ARecordingOpenedThroughTheMenuLightsItsGroupAndOffersItsSaves)
+{
+    // The session's group state reaches the light, the name box, both buttons and both
+    // menu entries of the group it names, and no other group.
+    const QString wav = PathOf(QStringLiteral("small.wav"));
+    writeFile(wav, SmallRecording());
+    TfrmOrvane &w = Start();
+    script->ChooseOpen(wav);
+    Ctl<QAction>(w, "mnuOpenWAV")->trigger();
+    EXPECT_TRUE(Ctl<TIndicatorLight>(w, "ledWAVOpen")->Lit());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edWAVFileName")->text(), w.ShortName(wav));
+    for (const char *name : {"btnSaveWAV", "btnSaveAsWAV"})
+        EXPECT_TRUE(Ctl<QPushButton>(w, name)->isEnabled()) << name;
+    for (const char *name : {"mnuTagSaveWAV", "mnuTagSaveWAVAs"})
+        EXPECT_TRUE(Ctl<QAction>(w, name)->isEnabled()) << name;
+    for (const char *name : {"btnSaveJPG", "btnSaveAsJPG"})
+        EXPECT_FALSE(Ctl<QPushButton>(w, name)->isEnabled()) << name;
+    EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledJPGOpen")->Lit());
+    EXPECT_EQ(w.Session().WAVFileName(), wav);
 }
 
 // --- Frame: hints, print, menus, block diagram ---
@@ -634,23 +491,24 @@ TEST_F(MainWindowTest, HintsSwitchAndStatusPanel)
     w.show();
     const auto tooltipShown = [&w] {
         QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w.btnOpenSMLFile->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(w.btnOpenSMLFile, &help);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2),
+                        Ctl<QPushButton>(w, "btnOpenSMLFile")->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(Ctl<QPushButton>(w, "btnOpenSMLFile"), &help);
         return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Load SML ");
     };
     EXPECT_FALSE(tooltipShown()) << "hints start switched off";
 
-    w.mnuShowHints->trigger();
+    Ctl<QAction>(w, "mnuShowHints")->trigger();
     EXPECT_TRUE(tooltipShown());
-    EXPECT_TRUE(w.mnuShowHints->isChecked());
-    EXPECT_EQ(w.StationPage->LblHints->text(), QStringLiteral("Hints On"));
-    EXPECT_EQ(w.btnOpenSMLFile->toolTip(), QStringLiteral("Load SML "));
+    EXPECT_TRUE(Ctl<QAction>(w, "mnuShowHints")->isChecked());
+    EXPECT_EQ(Ctl<QLabel>(w, "LblHints")->text(), QStringLiteral("Hints On"));
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnOpenSMLFile")->toolTip(), QStringLiteral("Load SML "));
 
-    QStatusTipEvent tip(w.btnOpenSMLFile->statusTip());
-    QApplication::sendEvent(w.btnOpenSMLFile, &tip);
+    QStatusTipEvent tip(Ctl<QPushButton>(w, "btnOpenSMLFile")->statusTip());
+    QApplication::sendEvent(Ctl<QPushButton>(w, "btnOpenSMLFile"), &tip);
     EXPECT_EQ(w.StatusPanel(3), QStringLiteral(" Open an existing SML file"));
 
-    w.mnuShowHints->showStatusText(w.menuBar());
+    Ctl<QAction>(w, "mnuShowHints")->showStatusText(w.menuBar());
     EXPECT_EQ(w.StatusPanel(3), QStringLiteral("turn on/off all hints"));
 }
 
@@ -658,15 +516,15 @@ TEST_F(MainWindowTest, PrintShowsTheNoticeOnlyWhenConfirmed)
 {
     TfrmOrvane &w = Start();
     script->ConfirmPrint(false);
-    w.FilePrintItem->trigger();
+    Ctl<QAction>(w, "FilePrintItem")->trigger();
     EXPECT_TRUE(script->Messages().empty());
 
     script->ConfirmPrint(true).Answer(TModalResult::OK);
-    w.FilePrintItem->trigger();
+    Ctl<QAction>(w, "FilePrintItem")->trigger();
     ASSERT_EQ(script->Messages().size(), 1u);
     EXPECT_EQ(script->Messages().front(), QStringLiteral("This function not implemented yet."));
 
-    w.mnuPrintSetup->trigger();
+    Ctl<QAction>(w, "mnuPrintSetup")->trigger();
     EXPECT_EQ(script->Asked().size(), 3u);
 }
 
@@ -674,7 +532,7 @@ TEST_F(MainWindowTest, ExitClosesAndStoresThePosition)
 {
     TfrmOrvane &w = Start();
     w.move(123, 234);
-    w.mnuFileExitItem->trigger();
+    Ctl<QAction>(w, "mnuFileExitItem")->trigger();
     QSettings stored = ReadSettings(SettingsFile());
     EXPECT_EQ(stored.value("Left").toInt(), 123);
     EXPECT_EQ(stored.value("Top").toInt(), 234);
@@ -688,24 +546,24 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         const char *Caption;
         const char *Shortcut;
     } items[] = {
-        {w.mnuSMLFile->menuAction(), "&SML File", ""},
-        {w.mnuDefaultSML, "Default SML", ""},
-        {w.mnuSMLFileOpen, "&Open ", "Ctrl+O"},
-        {w.mnuSaveSML, "&Save ", "Ctrl+S"},
-        {w.mnuSaveSMLAs, "Save &As...", ""},
-        {w.FilePrintItem, "&Print", "Ctrl+P"},
-        {w.mnuPrintSetup, "Prin&t Setup...", ""},
-        {w.mnuFileExitItem, "E&xit", ""},
-        {w.mnuWAVFile->menuAction(), "&WAV File", ""},
-        {w.mnuOpenWAV, "&Open ", ""},
-        {w.mnuTagSaveWAV, "&Save", ""},
-        {w.mnuTagSaveWAVAs, "Save &As", ""},
-        {w.mnuJPGFile->menuAction(), "JPG File", ""},
-        {w.mnuOpenJPG, "Open", ""},
-        {w.mnuTagSaveJPG, "&Save", ""},
-        {w.mnuTagSaveJPGAs, "Save& As", ""},
-        {w.mnuShowHints, "Show Hints", ""},
-        {w.mnuAbout, "About", ""},
+        {Ctl<QMenu>(w, "mnuSMLFile")->menuAction(), "&SML File", ""},
+        {Ctl<QAction>(w, "mnuDefaultSML"), "Default SML", ""},
+        {Ctl<QAction>(w, "mnuSMLFileOpen"), "&Open ", "Ctrl+O"},
+        {Ctl<QAction>(w, "mnuSaveSML"), "&Save ", "Ctrl+S"},
+        {Ctl<QAction>(w, "mnuSaveSMLAs"), "Save &As...", ""},
+        {Ctl<QAction>(w, "FilePrintItem"), "&Print", "Ctrl+P"},
+        {Ctl<QAction>(w, "mnuPrintSetup"), "Prin&t Setup...", ""},
+        {Ctl<QAction>(w, "mnuFileExitItem"), "E&xit", ""},
+        {Ctl<QMenu>(w, "mnuWAVFile")->menuAction(), "&WAV File", ""},
+        {Ctl<QAction>(w, "mnuOpenWAV"), "&Open ", ""},
+        {Ctl<QAction>(w, "mnuTagSaveWAV"), "&Save", ""},
+        {Ctl<QAction>(w, "mnuTagSaveWAVAs"), "Save &As", ""},
+        {Ctl<QMenu>(w, "mnuJPGFile")->menuAction(), "JPG File", ""},
+        {Ctl<QAction>(w, "mnuOpenJPG"), "Open", ""},
+        {Ctl<QAction>(w, "mnuTagSaveJPG"), "&Save", ""},
+        {Ctl<QAction>(w, "mnuTagSaveJPGAs"), "Save& As", ""},
+        {Ctl<QAction>(w, "mnuShowHints"), "Show Hints", ""},
+        {Ctl<QAction>(w, "mnuAbout"), "About", ""},
     };
     for (const auto &item : items) {
         SCOPED_TRACE(item.Caption);
@@ -714,9 +572,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     }
     const QStringList tabs = {
         "KOVA Station", "Antenna", "Receiver", "SML", "Prototype Block Diagram", "Log"};
-    ASSERT_EQ(w.pcOrvane->count(), tabs.size());
+    ASSERT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->count(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i)
-        EXPECT_EQ(w.pcOrvane->tabText(i), tabs[i]);
+        EXPECT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->tabText(i), tabs[i]);
 }
 
 TEST(BlockDiagram, IsAFullColourPictureOfTheFixedSize)

@@ -1,4 +1,5 @@
 #include "PageTestSupport.h"
+#include "support/Controls.h"
 
 #include "editor/TAntennaPage.h"
 #include "editor/TIndicatorLight.h"
@@ -89,29 +90,36 @@ TEST_F(AntennaPage, NumericFieldsStartWithTheirFormatsStepsAndLimits)
         double max;
     };
     const Case cases[] = {
-        {"nsAzMin", page.nsAzMin, "#0.0#", 1, "0.0", true, 0, true, 360},
-        {"nsAzMax", page.nsAzMax, "#0.0#", 1, "0.0", true, 0, true, 360},
-        {"nsElMin", page.nsElMin, "#0.0#", 1, "0.0", true, 0, true, 90},
-        {"nsElMax", page.nsElMax, "#0.0#", 1, "0.0", true, 0, true, 90},
-        {"nsReflectorDiameter", page.nsReflectorDiameter, "#0.0", 0.1f, "0.1", true, 0.1, false, 0},
-        {"nsFocalLength", page.nsFocalLength, "#0.0#", 0.1f, "1.19", true, 0.1, false, 0},
-        {"nsReflectorDepth", page.nsReflectorDepth, "#0.00#", 1, "0.10", true, 0.1, false, 0},
-        {"nsShapeGain", page.nsShapeGain, "#0.0#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsHPBW", page.nsHPBW, "#0.0#", 0.1f, "0.1", true, 0.1, false, 0},
-        {"neHornDiameter", page.neHornDiameter, "#0.#", 1, "0", false, 0, false, 0},
-        {"nsLNAGain", page.nsLNAGain, "#0.00#", 0.1f, "0.00", true, 0, false, 0},
-        {"nsLNANF", page.nsLNANF, "#0.00#", 0.1f, "0.00", true, 0, false, 0},
-        {"nsL1", page.nsL1, "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsL2", page.nsL2, "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsL3", page.nsL3, "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsBPFLoss", page.nsBPFLoss, "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"neHiCutoff", page.neHiCutoff, "#,#", 1, "", false, 0, false, 0},
-        {"neLoCutoff", page.neLoCutoff, "#,#", 1, "", false, 0, false, 0},
-        {"nsRFAmpGain", page.nsRFAmpGain, "#00.#", 0.1f, "20", true, 0, false, 0},
-        {"neDEC", page.neDEC, "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neRa", page.neRa, "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neAz", page.neAz, "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neEl", page.neEl, "#0.00#", 1, "0.00", false, 0, false, 0},
+        {"nsAzMin", Ctl<TNumericSpin>(page, "nsAzMin"), "#0.0#", 1, "0.0", true, 0, true, 360},
+        {"nsAzMax", Ctl<TNumericSpin>(page, "nsAzMax"), "#0.0#", 1, "0.0", true, 0, true, 360},
+        {"nsElMin", Ctl<TNumericSpin>(page, "nsElMin"), "#0.0#", 1, "0.0", true, 0, true, 90},
+        {"nsElMax", Ctl<TNumericSpin>(page, "nsElMax"), "#0.0#", 1, "0.0", true, 0, true, 90},
+        {"nsReflectorDiameter", Ctl<TNumericSpin>(page, "nsReflectorDiameter"), "#0.0", 0.1f, "0.1",
+         true, 0.1, false, 0},
+        {"nsFocalLength", Ctl<TNumericSpin>(page, "nsFocalLength"), "#0.0#", 0.1f, "1.19", true,
+         0.1, false, 0},
+        {"nsReflectorDepth", Ctl<TNumericSpin>(page, "nsReflectorDepth"), "#0.00#", 1, "0.10", true,
+         0.1, false, 0},
+        {"nsShapeGain", Ctl<TNumericSpin>(page, "nsShapeGain"), "#0.0#", 0.1f, "0.1", true, 0,
+         false, 0},
+        {"nsHPBW", Ctl<TNumericSpin>(page, "nsHPBW"), "#0.0#", 0.1f, "0.1", true, 0.1, false, 0},
+        {"neHornDiameter", Ctl<TNumericEntry>(page, "neHornDiameter"), "#0.#", 1, "0", false, 0,
+         false, 0},
+        {"nsLNAGain", Ctl<TNumericSpin>(page, "nsLNAGain"), "#0.00#", 0.1f, "0.00", true, 0, false,
+         0},
+        {"nsLNANF", Ctl<TNumericSpin>(page, "nsLNANF"), "#0.00#", 0.1f, "0.00", true, 0, false, 0},
+        {"nsL1", Ctl<TNumericSpin>(page, "nsL1"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
+        {"nsL2", Ctl<TNumericSpin>(page, "nsL2"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
+        {"nsL3", Ctl<TNumericSpin>(page, "nsL3"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
+        {"nsBPFLoss", Ctl<TNumericSpin>(page, "nsBPFLoss"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
+        {"neHiCutoff", Ctl<TNumericEntry>(page, "neHiCutoff"), "#,#", 1, "", false, 0, false, 0},
+        {"neLoCutoff", Ctl<TNumericEntry>(page, "neLoCutoff"), "#,#", 1, "", false, 0, false, 0},
+        {"nsRFAmpGain", Ctl<TNumericSpin>(page, "nsRFAmpGain"), "#00.#", 0.1f, "20", true, 0, false,
+         0},
+        {"neDEC", Ctl<TNumericEntry>(page, "neDEC"), "#0.00#", 1, "0.00", false, 0, false, 0},
+        {"neRa", Ctl<TNumericEntry>(page, "neRa"), "#0.00#", 1, "0.00", false, 0, false, 0},
+        {"neAz", Ctl<TNumericEntry>(page, "neAz"), "#0.00#", 1, "0.00", false, 0, false, 0},
+        {"neEl", Ctl<TNumericEntry>(page, "neEl"), "#0.00#", 1, "0.00", false, 0, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,30 +135,32 @@ TEST_F(AntennaPage, NumericFieldsStartWithTheirFormatsStepsAndLimits)
             EXPECT_DOUBLE_EQ(c.field->MaxValue(), c.max);
         }
     }
-    EXPECT_EQ(page.neHiCutoff->ColorEditing(), QColor(255, 251, 240));
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neHiCutoff")->ColorEditing(), QColor(255, 251, 240));
 }
 
 TEST_F(AntennaPage, StartsWithTheListedSelectionsBoxesAndTexts)
 {
-    EXPECT_EQ(page.rgMountType->ItemIndex(), mtAzEl);
-    EXPECT_EQ(page.rgKind->ItemIndex(), 0);
-    for (QCheckBox *box :
-         {page.cbLNAInSystem, page.ckL1, page.ckL2, page.ckL3, page.ckBPFInSys, page.ckRFAmp})
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgMountType")->ItemIndex(), mtAzEl);
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgKind")->ItemIndex(), 0);
+    for (QCheckBox *box : {Ctl<QCheckBox>(page, "cbLNAInSystem"), Ctl<QCheckBox>(page, "ckL1"),
+                           Ctl<QCheckBox>(page, "ckL2"), Ctl<QCheckBox>(page, "ckL3"),
+                           Ctl<QCheckBox>(page, "ckBPFInSys"), Ctl<QCheckBox>(page, "ckRFAmp")})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
-    EXPECT_FALSE(page.ledSkyMapLocked->Lit());
-    EXPECT_EQ(page.edShapeNote->text(), " ");
-    EXPECT_EQ(page.edRFAmpModel->text(), " ");
-    EXPECT_EQ(page.edHornShape->maxLength(), 256);
+    EXPECT_FALSE(Ctl<TIndicatorLight>(page, "ledSkyMapLocked")->Lit());
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edShapeNote")->text(), " ");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edRFAmpModel")->text(), " ");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edHornShape")->maxLength(), 256);
     // The circular fields show, their labels and the other kind's fields do not.
-    EXPECT_TRUE(page.nsReflectorDiameter->isVisible());
-    EXPECT_FALSE(page.lblDia->isVisible());
-    EXPECT_FALSE(page.nsShapeGain->isVisible());
-    EXPECT_FALSE(page.lblHPBW->isVisible());
+    EXPECT_TRUE(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(page, "lblDia")->isVisible());
+    EXPECT_FALSE(Ctl<TNumericSpin>(page, "nsShapeGain")->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(page, "lblHPBW")->isVisible());
     // Hints: short text as tooltip, long text for the status bar.
-    EXPECT_EQ(page.nsAzMin->toolTip(), "Min Az");
-    EXPECT_EQ(page.nsAzMin->statusTip(), " Minimum Azimith of the mount in degrees");
-    EXPECT_EQ(page.edAntennaManufacture->toolTip(), "");
-    EXPECT_EQ(page.edAntennaManufacture->statusTip(), "Antenna Manufacture");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsAzMin")->toolTip(), "Min Az");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsAzMin")->statusTip(),
+              " Minimum Azimith of the mount in degrees");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edAntennaManufacture")->toolTip(), "");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edAntennaManufacture")->statusTip(), "Antenna Manufacture");
 }
 
 TEST_F(AntennaPage, ShowFallsBackForMissingTestedItems)
@@ -171,18 +181,18 @@ TEST_F(AntennaPage, ShowFallsBackForMissingTestedItems)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Earlier texts must be replaced by the fall-backs, not kept.
-        page.edAntennaManufacture->setText("old");
-        page.edShapeNote->setText("old");
-        page.neDEC->SetValue(7);
+        Ctl<QLineEdit>(page, "edAntennaManufacture")->setText("old");
+        Ctl<QLineEdit>(page, "edShapeNote")->setText("old");
+        Ctl<TNumericEntry>(page, "neDEC")->SetValue(7);
         show(antennaXml(kAzElMount, c.shape, {}, c.attributes, c.pointing, c.horn));
-        EXPECT_EQ(page.edAntennaManufacture->text(), c.manufacture);
-        EXPECT_EQ(page.edAntennaNote->text(), c.note);
-        EXPECT_EQ(page.neDEC->text(), c.dec);
-        EXPECT_EQ(page.neRa->text(), c.ra);
-        EXPECT_EQ(page.ledSkyMapLocked->Lit(), c.locked);
-        EXPECT_EQ(page.edHornShape->text(), c.hornShape);
-        EXPECT_EQ(page.neHornDiameter->text(), c.hornDiameter);
-        EXPECT_EQ(page.edShapeNote->text(), c.shapeNote);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edAntennaManufacture")->text(), c.manufacture);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edAntennaNote")->text(), c.note);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neDEC")->text(), c.dec);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neRa")->text(), c.ra);
+        EXPECT_EQ(Ctl<TIndicatorLight>(page, "ledSkyMapLocked")->Lit(), c.locked);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edHornShape")->text(), c.hornShape);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neHornDiameter")->text(), c.hornDiameter);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edShapeNote")->text(), c.shapeNote);
     }
 }
 
@@ -216,15 +226,17 @@ TEST_F(AntennaPage, MountKindsShowTheirLimitsAndCollectOneKindChild)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (TNumericSpin *f : {page.nsAzMin, page.nsAzMax, page.nsElMin, page.nsElMax})
+        for (TNumericSpin *f :
+             {Ctl<TNumericSpin>(page, "nsAzMin"), Ctl<TNumericSpin>(page, "nsAzMax"),
+              Ctl<TNumericSpin>(page, "nsElMin"), Ctl<TNumericSpin>(page, "nsElMax")})
             f->SetValue(0);
-        page.rgMountType->SetItemIndex(c.preset);
+        Ctl<TRadioGroup>(page, "rgMountType")->SetItemIndex(c.preset);
         show(antennaXml(c.mount));
-        EXPECT_EQ(page.rgMountType->ItemIndex(), c.index);
-        EXPECT_EQ(page.nsAzMin->text(), c.azMin);
-        EXPECT_EQ(page.nsAzMax->text(), c.azMax);
-        EXPECT_EQ(page.nsElMin->text(), c.elMin);
-        EXPECT_EQ(page.nsElMax->text(), c.elMax);
+        EXPECT_EQ(Ctl<TRadioGroup>(page, "rgMountType")->ItemIndex(), c.index);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsAzMin")->text(), c.azMin);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsAzMax")->text(), c.azMax);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsElMin")->text(), c.elMin);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsElMax")->text(), c.elMax);
         page.AntennaControlsToSML(node);
         // Everything inside <Mount>: exactly one kind child.
         const QString mount = compact(node->ChildNodes()->FindNode("Mount")->XML());
@@ -235,16 +247,16 @@ TEST_F(AntennaPage, MountKindsShowTheirLimitsAndCollectOneKindChild)
 TEST_F(AntennaPage, ChoosingAnotherMountKindReplacesTheKindChild)
 {
     int collects = 0;
-    page.OnCollectRequested = [&collects] { ++collects; };
+    page.SetCollectRequest([&collects] { ++collects; });
     show(antennaXml(R"(<Mount><DriftScan Azimuth="180" Elevation="30"/></Mount>)"));
-    click(page.rgMountType, mtAzEl);
+    click(Ctl<TRadioGroup>(page, "rgMountType"), mtAzEl);
     EXPECT_EQ(collects, 0) << "a new mount type waits for the next collect step";
     EXPECT_EQ(collectedChild("Mount", "DriftScan"), "<absent>");
     EXPECT_EQ(
         collectedChild("Mount", "AzEl"),
         R"(<AzEl MaximumAzimuth="180" MinimumAzimuth="180" MaximumElevation="30" MinimumElevation="30"/>)");
     // Choosing Bird Bath over another kind starts an empty note.
-    click(page.rgMountType, mtBirdBath);
+    click(Ctl<TRadioGroup>(page, "rgMountType"), mtBirdBath);
     EXPECT_EQ(collectedChild("Mount", "BirdBath"), "<BirdBath/>");
 }
 
@@ -263,29 +275,31 @@ TEST_F(AntennaPage, ShapeKindsShowTheirFieldsWithoutWritingTheDocument)
         {"no kind", "<Shape/>", 1, 1, false, false},
     };
     int collects = 0;
-    page.OnCollectRequested = [&collects] { ++collects; };
+    page.SetCollectRequest([&collects] { ++collects; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        page.rgKind->SetItemIndex(c.preset);
+        Ctl<TRadioGroup>(page, "rgKind")->SetItemIndex(c.preset);
         doc = setupDoc(antennaXml(kAzElMount, c.shape));
         node = doc->setup->Get_Antenna();
         const QString before = node->Get_Shape()->XML();
         page.AntennaSMLToControls(node);
         EXPECT_EQ(node->Get_Shape()->XML(), before);
-        EXPECT_EQ(page.rgKind->ItemIndex(), c.index);
-        for (QWidget *w : std::initializer_list<QWidget *>{page.nsReflectorDiameter, page.lblDia,
-                                                           page.nsFocalLength, page.lblFl,
-                                                           page.nsReflectorDepth, page.lblRD})
+        EXPECT_EQ(Ctl<TRadioGroup>(page, "rgKind")->ItemIndex(), c.index);
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 Ctl<TNumericSpin>(page, "nsReflectorDiameter"), Ctl<QLabel>(page, "lblDia"),
+                 Ctl<TNumericSpin>(page, "nsFocalLength"), Ctl<QLabel>(page, "lblFl"),
+                 Ctl<TNumericSpin>(page, "nsReflectorDepth"), Ctl<QLabel>(page, "lblRD")})
             EXPECT_EQ(w->isVisible(), c.circularShown);
-        for (QWidget *w : std::initializer_list<QWidget *>{page.nsShapeGain, page.lblShapeGain,
-                                                           page.nsHPBW, page.lblHPBW})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 Ctl<TNumericSpin>(page, "nsShapeGain"), Ctl<QLabel>(page, "lblShapeGain"),
+                 Ctl<TNumericSpin>(page, "nsHPBW"), Ctl<QLabel>(page, "lblHPBW")})
             EXPECT_EQ(w->isVisible(), c.otherShown);
     }
     EXPECT_EQ(collects, 0);
     // Other's values bypass the limits (HPBW 0 under a 0.1 minimum).
     show(antennaXml(kAzElMount, R"(<Shape><Other ShapeGain="-3.5" HPBW="0"/></Shape>)"));
-    EXPECT_EQ(page.nsShapeGain->text(), "-3.5");
-    EXPECT_EQ(page.nsHPBW->text(), "0.0");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsShapeGain")->text(), "-3.5");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsHPBW")->text(), "0.0");
 }
 
 TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewrittenAsFloatText)
@@ -293,7 +307,7 @@ TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewrittenAsFloatText)
     show(antennaXml(
         kAzElMount,
         R"(<Shape Note="dish"><Circular ReflectorDepth="0.5" ReflectorDiameter="0" FocalLength="1.25"/></Shape>)"));
-    EXPECT_EQ(page.nsReflectorDiameter->text(), "0.1");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->text(), "0.1");
     EXPECT_EQ(
         collectedChild("Shape", "Circular"),
         R"(<Circular ReflectorDiameter="0.100000001490116" FocalLength="1.25" ReflectorDepth="0.5"/>)");
@@ -302,19 +316,19 @@ TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewrittenAsFloatText)
 TEST_F(AntennaPage, ClickingAShapeKindCollectsAtOnce)
 {
     show(antennaXml());
-    page.OnCollectRequested = [this] { page.AntennaControlsToSML(node); };
-    page.nsShapeGain->SetValue(12.5);
-    click(page.rgKind, 1);
-    EXPECT_FALSE(page.nsReflectorDiameter->isVisible());
-    EXPECT_FALSE(page.lblDia->isVisible());
-    EXPECT_TRUE(page.nsShapeGain->isVisible());
-    EXPECT_TRUE(page.lblHPBW->isVisible());
+    page.SetCollectRequest([this] { page.AntennaControlsToSML(node); });
+    Ctl<TNumericSpin>(page, "nsShapeGain")->SetValue(12.5);
+    click(Ctl<TRadioGroup>(page, "rgKind"), 1);
+    EXPECT_FALSE(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(page, "lblDia")->isVisible());
+    EXPECT_TRUE(Ctl<TNumericSpin>(page, "nsShapeGain")->isVisible());
+    EXPECT_TRUE(Ctl<QLabel>(page, "lblHPBW")->isVisible());
     const IXMLNode shape = node->ChildNodes()->FindNode("Shape");
     EXPECT_EQ(shape->ChildNodes()->FindNode("Circular"), nullptr);
     EXPECT_EQ(attr(shape, "Other", "ShapeGain"), "12.5");
 
-    click(page.rgKind, 0);
-    EXPECT_TRUE(page.nsReflectorDiameter->isVisible());
+    click(Ctl<TRadioGroup>(page, "rgKind"), 0);
+    EXPECT_TRUE(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->isVisible());
     EXPECT_EQ(shape->ChildNodes()->FindNode("Other"), nullptr);
     EXPECT_EQ(attr(shape, "Circular", "ReflectorDiameter"), "3");
 }
@@ -323,16 +337,15 @@ TEST_F(AntennaPage, OptionalChainElementsFollowTheirBoxes)
 {
     struct Case {
         const char *name;
-        QCheckBox *TAntennaPage::*box;
+        const char *box;
     };
-    const Case cases[] = {{"LNA", &TAntennaPage::cbLNAInSystem}, {"L1", &TAntennaPage::ckL1},
-                          {"BPF", &TAntennaPage::ckBPFInSys},    {"L2", &TAntennaPage::ckL2},
-                          {"RFAmp", &TAntennaPage::ckRFAmp},     {"L3", &TAntennaPage::ckL3}};
+    const Case cases[] = {{"LNA", "cbLNAInSystem"}, {"L1", "ckL1"},       {"BPF", "ckBPFInSys"},
+                          {"L2", "ckL2"},           {"RFAmp", "ckRFAmp"}, {"L3", "ckL3"}};
     doc = defaultDoc();
     showDoc();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QCheckBox *box = page.*c.box;
+        QCheckBox *box = Ctl<QCheckBox>(page, c.box);
         EXPECT_TRUE(box->isChecked());
         box->setChecked(false);
         page.AntennaControlsToSML(node);
@@ -354,9 +367,10 @@ TEST_F(AntennaPage, OptionalChainElementsFollowTheirBoxes)
 TEST_F(AntennaPage, LineLossesAreWrittenAsGeneralFloatText)
 {
     show(antennaXml());
-    for (QCheckBox *box : {page.ckL1, page.ckL2, page.ckL3})
+    for (QCheckBox *box :
+         {Ctl<QCheckBox>(page, "ckL1"), Ctl<QCheckBox>(page, "ckL2"), Ctl<QCheckBox>(page, "ckL3")})
         box->setChecked(true);
-    page.nsL2->SetValue(3.14159);
+    Ctl<TNumericSpin>(page, "nsL2")->SetValue(3.14159);
     page.AntennaControlsToSML(node);
     EXPECT_EQ(attr(node, "L1", "InsertionLoss"), "0.100000001490116");
     EXPECT_EQ(attr(node, "L2", "InsertionLoss"), "3.1415901184082");
@@ -366,9 +380,9 @@ TEST_F(AntennaPage, LineLossesAreWrittenAsGeneralFloatText)
 TEST_F(AntennaPage, EmptyAntennaTextsKeepTheDocumentsButMountTextsAreWritten)
 {
     show(antennaXml());
-    page.edAntennaManufacture->clear();
-    page.edMountManufacture->clear();
-    page.edShapeNote->clear();
+    Ctl<QLineEdit>(page, "edAntennaManufacture")->clear();
+    Ctl<QLineEdit>(page, "edMountManufacture")->clear();
+    Ctl<QLineEdit>(page, "edShapeNote")->clear();
     page.AntennaControlsToSML(node);
     EXPECT_EQ(attr(node, "", "Manufacture"), "Acme");
     EXPECT_EQ(attr(node, "Mount", "Manufacture"), "");
@@ -390,7 +404,7 @@ TEST_F(AntennaPage, MicrowaveFilterEdgesSurviveShowAndCollect)
             kAzElMount, kCircularShape,
             QStringLiteral(R"(<BPF HiCutOff="%1" LoCutOff="%2" InsertionLoss="1" Note=""/>)")
                 .arg(c.hi, c.lo)));
-        EXPECT_EQ(page.neHiCutoff->text(), c.shown);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neHiCutoff")->text(), c.shown);
         page.AntennaControlsToSML(node);
         EXPECT_EQ(attr(node, "BPF", "HiCutOff"), c.hi);
         EXPECT_EQ(attr(node, "BPF", "LoCutOff"), c.lo);
@@ -402,8 +416,8 @@ TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuildAndFloatText)
     doc = defaultDoc();
     const QString before = compact(doc->setup->Get_Antenna()->XML());
     showDoc();
-    EXPECT_EQ(page.rgMountType->ItemIndex(), mtBirdBath);
-    EXPECT_TRUE(page.ledSkyMapLocked->Lit());
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgMountType")->ItemIndex(), mtBirdBath);
+    EXPECT_TRUE(Ctl<TIndicatorLight>(page, "ledSkyMapLocked")->Lit());
     page.AntennaControlsToSML(node);
 
     // Every single value is rewritten in the general float text; the Circular child is
@@ -420,19 +434,19 @@ TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuildAndFloatText)
 TEST_F(AntennaPage, PropertiesFillFieldsWithoutCollecting)
 {
     int collects = 0;
-    page.OnCollectRequested = [&collects] { ++collects; };
+    page.SetCollectRequest([&collects] { ++collects; });
     page.setMountType(mtDrift);
     page.setAzimuthMaximum(400); // through SetValue: the limit applies
     page.setElevationMinimum(-3);
     page.setSkyMapLocked(true);
     page.setBPFInSystem(true);
     page.setRightAscension(12.345f);
-    EXPECT_EQ(page.rgMountType->ItemIndex(), mtDrift);
-    EXPECT_EQ(page.nsAzMax->text(), "360.0");
-    EXPECT_EQ(page.nsElMin->text(), "0.0");
-    EXPECT_TRUE(page.ledSkyMapLocked->Lit());
-    EXPECT_TRUE(page.ckBPFInSys->isChecked());
-    EXPECT_EQ(page.neRa->text(), "12.345");
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgMountType")->ItemIndex(), mtDrift);
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsAzMax")->text(), "360.0");
+    EXPECT_EQ(Ctl<TNumericSpin>(page, "nsElMin")->text(), "0.0");
+    EXPECT_TRUE(Ctl<TIndicatorLight>(page, "ledSkyMapLocked")->Lit());
+    EXPECT_TRUE(Ctl<QCheckBox>(page, "ckBPFInSys")->isChecked());
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neRa")->text(), "12.345");
     EXPECT_EQ(collects, 0);
 }
 

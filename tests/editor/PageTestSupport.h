@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sml/KOVA_SML.h"
+#include "support/TestSupport.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -13,20 +14,12 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace pagetest
 {
 
 // A loaded document with its typed equipment setup.
 struct TDoc {
-    explicit TDoc(const QString &xml)
-        : document(TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent |
-                   TXMLDocOption::doAttrNull | TXMLDocOption::doAutoPrefix |
-                   TXMLDocOption::doNamespaceDecl)
+    explicit TDoc(const QString &xml) : document(StationDocumentReadOptions)
     {
         if (xml.isEmpty())
             LoadGeneratedSML(document);

@@ -1,4 +1,5 @@
 #include "PageTestSupport.h"
+#include "support/Controls.h"
 
 #include "editor/TNumericSpin.h"
 #include "editor/TRadioGroup.h"
@@ -42,10 +43,10 @@ protected:
     {
         page.resize(745, 545); // the page area of the window's tab
         page.show();
-        page.OnCollectRequested = [this] {
+        page.SetCollectRequest([this] {
             ++collects;
             page.ReceiverControlsToSML(node);
-        };
+        });
     }
 
     IXMLKOVA_Station_EquipmentSetup_Receiver show(const QString &receiver)
@@ -77,25 +78,31 @@ TEST_F(ReceiverPage, NumericFieldsStartWithTheirFormatsAndTyping)
         bool typing;
     };
     const Case cases[] = {
-        {"neFrequency", page.neFrequency, "#0.#", 1, "0", true},
-        {"neCenterFrequency", page.neCenterFrequency, "#,#", 1, "", true},
-        {"neBin", page.neBin, "#,#", 1, "", true},
-        {"neAmplitude", page.neAmplitude, "#,#", 1, "", true},
-        {"neAmbiant", page.neAmbiant, "#,#", 1, "", true},
-        {"neReceiverBandwidth", page.neReceiverBandwidth, "#,#", 1, "", true},
-        {"neChirp", page.neChirp, "#.00#", 1, ".00", true},
-        {"neIntegeration", page.neIntegeration, "#0", 1, "0", true},
-        {"neThreshold", page.neThreshold, "#0#", 1, "00", false},
-        {"neSegmentSize", page.neSegmentSize, "#0#", 1, "00", false},
-        {"neBinCount", page.neBinCount, "#0#", 1, "00", false},
-        {"neBinWidth", page.neBinWidth, "#0.00#", 1, "0.00", false},
-        {"neLinesPerFrame", page.neLinesPerFrame, "#0#", 1, "00", false},
-        {"nsA_To_DSamplingRate", page.nsA_To_DSamplingRate, "#,#", 1, "44,000", true},
-        {"nsA_To_DEncodingBits", page.nsA_To_DEncodingBits, "#0.#", 1, "1", true},
-        {"nsCalibrationGain", page.nsCalibrationGain, "#0.#", 1, "1", true},
-        {"nsCalibrationOffset", page.nsCalibrationOffset, "#0.#", 0.1f, "0", true},
-        {"neDSPFilterLowerSkirt", page.neDSPFilterLowerSkirt, "#00000#", 1, "000000", true},
-        {"neDSPFilterUpperSkirt", page.neDSPFilterUpperSkirt, "#00000#", 1, "000000", true},
+        {"neFrequency", Ctl<TNumericEntry>(page, "neFrequency"), "#0.#", 1, "0", true},
+        {"neCenterFrequency", Ctl<TNumericEntry>(page, "neCenterFrequency"), "#,#", 1, "", true},
+        {"neBin", Ctl<TNumericEntry>(page, "neBin"), "#,#", 1, "", true},
+        {"neAmplitude", Ctl<TNumericEntry>(page, "neAmplitude"), "#,#", 1, "", true},
+        {"neAmbiant", Ctl<TNumericEntry>(page, "neAmbiant"), "#,#", 1, "", true},
+        {"neReceiverBandwidth", Ctl<TNumericEntry>(page, "neReceiverBandwidth"), "#,#", 1, "",
+         true},
+        {"neChirp", Ctl<TNumericEntry>(page, "neChirp"), "#.00#", 1, ".00", true},
+        {"neIntegeration", Ctl<TNumericEntry>(page, "neIntegeration"), "#0", 1, "0", true},
+        {"neThreshold", Ctl<TNumericEntry>(page, "neThreshold"), "#0#", 1, "00", false},
+        {"neSegmentSize", Ctl<TNumericEntry>(page, "neSegmentSize"), "#0#", 1, "00", false},
+        {"neBinCount", Ctl<TNumericEntry>(page, "neBinCount"), "#0#", 1, "00", false},
+        {"neBinWidth", Ctl<TNumericEntry>(page, "neBinWidth"), "#0.00#", 1, "0.00", false},
+        {"neLinesPerFrame", Ctl<TNumericEntry>(page, "neLinesPerFrame"), "#0#", 1, "00", false},
+        {"nsA_To_DSamplingRate", Ctl<TNumericSpin>(page, "nsA_To_DSamplingRate"), "#,#", 1,
+         "44,000", true},
+        {"nsA_To_DEncodingBits", Ctl<TNumericSpin>(page, "nsA_To_DEncodingBits"), "#0.#", 1, "1",
+         true},
+        {"nsCalibrationGain", Ctl<TNumericSpin>(page, "nsCalibrationGain"), "#0.#", 1, "1", true},
+        {"nsCalibrationOffset", Ctl<TNumericSpin>(page, "nsCalibrationOffset"), "#0.#", 0.1f, "0",
+         true},
+        {"neDSPFilterLowerSkirt", Ctl<TNumericEntry>(page, "neDSPFilterLowerSkirt"), "#00000#", 1,
+         "000000", true},
+        {"neDSPFilterUpperSkirt", Ctl<TNumericEntry>(page, "neDSPFilterUpperSkirt"), "#00000#", 1,
+         "000000", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,13 +114,16 @@ TEST_F(ReceiverPage, NumericFieldsStartWithTheirFormatsAndTyping)
         EXPECT_EQ(c.field->Options() & (TNumericEntry::eoLimitMin | TNumericEntry::eoLimitMax),
                   TNumericEntry::TEditOptions());
     }
-    EXPECT_EQ(page.rgChannels->ItemIndex(), 0);
-    EXPECT_EQ(page.rgDSPFilterType->ItemIndex(), 0);
-    for (QLineEdit *blank : {page.edReceiverMode, page.edETNote, page.edVerticalRange,
-                             page.edSpectrumSize, page.edA_To_DContentRight, page.edAnalogFilter})
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgChannels")->ItemIndex(), 0);
+    EXPECT_EQ(Ctl<TRadioGroup>(page, "rgDSPFilterType")->ItemIndex(), 0);
+    for (QLineEdit *blank :
+         {Ctl<QLineEdit>(page, "edReceiverMode"), Ctl<QLineEdit>(page, "edETNote"),
+          Ctl<QLineEdit>(page, "edVerticalRange"), Ctl<QLineEdit>(page, "edSpectrumSize"),
+          Ctl<QLineEdit>(page, "edA_To_DContentRight"), Ctl<QLineEdit>(page, "edAnalogFilter")})
         EXPECT_EQ(blank->text(), " ");
-    EXPECT_EQ(page.neSegmentSize->toolTip(), "Segment");
-    EXPECT_EQ(page.neSegmentSize->statusTip(), "Size of detection neighborhood");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neSegmentSize")->toolTip(), "Segment");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neSegmentSize")->statusTip(),
+              "Size of detection neighborhood");
 }
 
 TEST_F(ReceiverPage, ShowFallsBackForMissingTestedItems)
@@ -136,22 +146,24 @@ TEST_F(ReceiverPage, ShowFallsBackForMissingTestedItems)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (QLineEdit *e : {page.edReceiverModel, page.edETNote, page.edA_To_DModel,
-                             page.edWeightingWindowNote, page.edDSPModel, page.edDSPFilterNote})
+        for (QLineEdit *e :
+             {Ctl<QLineEdit>(page, "edReceiverModel"), Ctl<QLineEdit>(page, "edETNote"),
+              Ctl<QLineEdit>(page, "edA_To_DModel"), Ctl<QLineEdit>(page, "edWeightingWindowNote"),
+              Ctl<QLineEdit>(page, "edDSPModel"), Ctl<QLineEdit>(page, "edDSPFilterNote")})
             e->setText("old");
-        page.neAmbiant->SetValue(9);
-        page.nsCalibrationGain->SetValue(9);
+        Ctl<TNumericEntry>(page, "neAmbiant")->SetValue(9);
+        Ctl<TNumericSpin>(page, "nsCalibrationGain")->SetValue(9);
         show(receiverXml(c.converter, c.optional, c.tuning, c.attributes));
-        EXPECT_EQ(page.edReceiverModel->text(), c.model);
-        EXPECT_EQ(page.neReceiverBandwidth->text(), c.bandwidth);
-        EXPECT_EQ(page.neAmbiant->text(), c.ambiant);
-        EXPECT_EQ(page.edETNote->text(), c.etNote);
-        EXPECT_EQ(page.edA_To_DModel->text(), c.adModel);
-        EXPECT_EQ(page.nsCalibrationGain->text(), c.gain);
-        EXPECT_EQ(page.nsCalibrationOffset->text(), c.offset);
-        EXPECT_EQ(page.edWeightingWindowNote->text(), c.windowNote);
-        EXPECT_EQ(page.edDSPModel->text(), c.dspModel);
-        EXPECT_EQ(page.edDSPFilterNote->text(), c.filterNote);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edReceiverModel")->text(), c.model);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neReceiverBandwidth")->text(), c.bandwidth);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neAmbiant")->text(), c.ambiant);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edETNote")->text(), c.etNote);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edA_To_DModel")->text(), c.adModel);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsCalibrationGain")->text(), c.gain);
+        EXPECT_EQ(Ctl<TNumericSpin>(page, "nsCalibrationOffset")->text(), c.offset);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edWeightingWindowNote")->text(), c.windowNote);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edDSPModel")->text(), c.dspModel);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edDSPFilterNote")->text(), c.filterNote);
     }
     // The fall-backs are what the next collect step writes.
     page.ReceiverControlsToSML(node);
@@ -179,10 +191,10 @@ TEST_F(ReceiverPage, MonoConvertersWriteNoRightChannel)
         QString converter = kConverter;
         show(receiverXml(
             converter.replace(R"(Stereo="true")", QStringLiteral(R"(Stereo="%1")").arg(c.stereo))));
-        EXPECT_EQ(page.rgChannels->ItemIndex(), c.channels);
-        EXPECT_EQ(page.edA_To_DContentLeft->text(), "IF");
-        EXPECT_EQ(page.edA_To_DContentRight->text(), c.shownRight);
-        page.edA_To_DContentRight->setText(c.typedRight);
+        EXPECT_EQ(Ctl<TRadioGroup>(page, "rgChannels")->ItemIndex(), c.channels);
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edA_To_DContentLeft")->text(), "IF");
+        EXPECT_EQ(Ctl<QLineEdit>(page, "edA_To_DContentRight")->text(), c.shownRight);
+        Ctl<QLineEdit>(page, "edA_To_DContentRight")->setText(c.typedRight);
         page.ReceiverControlsToSML(node);
         EXPECT_EQ(attr(node, "A_To_D", "ContentLeft"), "IF");
         EXPECT_EQ(attr(node, "A_To_D", "ContentRight"), c.writtenRight);
@@ -204,13 +216,13 @@ TEST_F(ReceiverPage, FilterTypeIsComparedExactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " preset " + std::to_string(c.preset));
-        page.rgDSPFilterType->SetItemIndex(c.preset);
+        Ctl<TRadioGroup>(page, "rgDSPFilterType")->SetItemIndex(c.preset);
         show(receiverXml(
             kConverter,
             QStringLiteral(
                 R"(<DigitalFilter FilterType="%1" LowerSkirtFreq="1" UpperSkirtFreq="2"/><TimeKeeping/>)")
                 .arg(c.type)));
-        EXPECT_EQ(page.rgDSPFilterType->ItemIndex(), c.shown);
+        EXPECT_EQ(Ctl<TRadioGroup>(page, "rgDSPFilterType")->ItemIndex(), c.shown);
         page.ReceiverControlsToSML(node);
         EXPECT_EQ(attr(node, "DigitalFilter", "FilterType"), c.written);
     }
@@ -220,31 +232,28 @@ TEST_F(ReceiverPage, OptionalElementsFollowTheirBoxesAndFieldsKeepTheirText)
 {
     struct Case {
         const char *name;
-        QCheckBox *TReceiverPage::*box;
-        QLineEdit *TReceiverPage::*field;
+        const char *box;
+        const char *field;
         const char *attribute;
         const char *text;
     };
     const Case cases[] = {
-        {"WeightingWindow", &TReceiverPage::ckWeightingWindow,
-         &TReceiverPage::edWeightingWindowType, "WinType", "Hann"},
-        {"DSP", &TReceiverPage::ckDSP, &TReceiverPage::edDSPAlgorithm, "Algorithm", "FFT"},
-        {"DigitalFilter", &TReceiverPage::ckDigitalFilter, &TReceiverPage::edDSPFilterNote, "Note",
-         "f"},
-        {"AnalogFilter", &TReceiverPage::ckAnalogFilter, &TReceiverPage::edAnalogFilter,
-         "Description", "LPF 3 kHz"},
+        {"WeightingWindow", "ckWeightingWindow", "edWeightingWindowType", "WinType", "Hann"},
+        {"DSP", "ckDSP", "edDSPAlgorithm", "Algorithm", "FFT"},
+        {"DigitalFilter", "ckDigitalFilter", "edDSPFilterNote", "Note", "f"},
+        {"AnalogFilter", "ckAnalogFilter", "edAnalogFilter", "Description", "LPF 3 kHz"},
     };
     show(receiverXml());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QCheckBox *box = page.*c.box;
+        QCheckBox *box = Ctl<QCheckBox>(page, c.box);
         EXPECT_TRUE(box->isChecked());
         box->setChecked(false);
         page.ReceiverControlsToSML(node);
         EXPECT_EQ(node->ChildNodes()->FindNode(c.name), nullptr);
         page.ReceiverSMLToControls(node);
         EXPECT_FALSE(box->isChecked());
-        EXPECT_EQ((page.*c.field)->text(), c.text);
+        EXPECT_EQ(Ctl<QLineEdit>(page, c.field)->text(), c.text);
 
         box->setChecked(true);
         page.ReceiverControlsToSML(node);
@@ -261,9 +270,9 @@ TEST_F(ReceiverPage, OptionalElementsFollowTheirBoxesAndFieldsKeepTheirText)
 TEST_F(ReceiverPage, AnEmptyAnalogFilterDescriptionIsNotTakenFromTheLastDocument)
 {
     show(receiverXml());
-    EXPECT_EQ(page.edAnalogFilter->text(), "LPF 3 kHz");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edAnalogFilter")->text(), "LPF 3 kHz");
     show(receiverXml(kConverter, R"(<TimeKeeping/><AnalogFilter Description=""/>)"));
-    EXPECT_EQ(page.edAnalogFilter->text(), "");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edAnalogFilter")->text(), "");
     page.ReceiverControlsToSML(node);
     EXPECT_EQ(attr(node, "AnalogFilter", "Description"), "");
 }
@@ -272,20 +281,20 @@ TEST_F(ReceiverPage, FrequencyEditsCollectThePageAtOnce)
 {
     show(receiverXml());
     EXPECT_EQ(collects, 0) << "the show step never collects";
-    page.edReceiverNote->setText("edited note");
+    Ctl<QLineEdit>(page, "edReceiverNote")->setText("edited note");
 
-    page.neFrequency->setFocus();
-    page.neFrequency->selectAll();
-    QTest::keyClicks(page.neFrequency, "1420406000");
-    QTest::keyClick(page.neFrequency, Qt::Key_Return);
+    Ctl<TNumericEntry>(page, "neFrequency")->setFocus();
+    Ctl<TNumericEntry>(page, "neFrequency")->selectAll();
+    QTest::keyClicks(Ctl<TNumericEntry>(page, "neFrequency"), "1420406000");
+    QTest::keyClick(Ctl<TNumericEntry>(page, "neFrequency"), Qt::Key_Return);
     EXPECT_EQ(collects, 1);
     EXPECT_EQ(attr(node, "Tuning", "Frequency"), "1420406000");
     EXPECT_EQ(attr(node, "", "Note"), "edited note") << "the whole page is collected";
 
-    QTest::keyClick(page.neFrequency, Qt::Key_Return);
+    QTest::keyClick(Ctl<TNumericEntry>(page, "neFrequency"), Qt::Key_Return);
     EXPECT_EQ(collects, 1) << "an unchanged value writes nothing";
 
-    QTest::keyClick(page.neFrequency, Qt::Key_Up);
+    QTest::keyClick(Ctl<TNumericEntry>(page, "neFrequency"), Qt::Key_Up);
     EXPECT_EQ(collects, 2);
     EXPECT_EQ(attr(node, "Tuning", "Frequency"), "1420406001");
 
@@ -296,7 +305,7 @@ TEST_F(ReceiverPage, FrequencyEditsCollectThePageAtOnce)
     // Loading another hit frequency changes the field but writes nothing.
     const QString before = node->XML();
     page.ReceiverSMLToControls(setupDoc(receiverXml())->setup->Get_Receiver());
-    EXPECT_EQ(page.neFrequency->text(), "1420405752");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neFrequency")->text(), "1420405752");
     EXPECT_EQ(collects, 3);
     EXPECT_EQ(node->XML(), before);
 }
@@ -319,7 +328,7 @@ TEST_F(ReceiverPage, SixtyFourBitFrequenciesSurviveShowAndCollect)
             QStringLiteral(
                 R"(<Tuning Frequency="%1" CenterFrequency="%2" Chirp="0" Bin="0" Amplitude="0"/>)")
                 .arg(c.frequency, c.center)));
-        EXPECT_EQ(page.neFrequency->text(), c.frequency);
+        EXPECT_EQ(Ctl<TNumericEntry>(page, "neFrequency")->text(), c.frequency);
         page.ReceiverControlsToSML(node);
         EXPECT_EQ(attr(node, "Tuning", "Frequency"), c.frequency);
         EXPECT_EQ(attr(node, "Tuning", "CenterFrequency"), c.center);
@@ -337,7 +346,7 @@ TEST_F(ReceiverPage, IntegerBandwidthsStayExact)
         page.ReceiverControlsToSML(node);
         EXPECT_EQ(attr(node, "", "Bandwidth"), bandwidth);
     }
-    EXPECT_EQ(page.neReceiverBandwidth->text(), "-5");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neReceiverBandwidth")->text(), "-5");
 }
 
 TEST_F(ReceiverPage, DefaultDocumentChangesOnlyByFloatText)
@@ -359,15 +368,17 @@ TEST_F(ReceiverPage, DefaultDocumentChangesOnlyByFloatText)
 
 TEST_F(ReceiverPage, ADocumentErrorEndsTheShowStepAtItsItem)
 {
-    page.edVerticalRange->setText("before");
+    Ctl<QLineEdit>(page, "edVerticalRange")->setText("before");
     EXPECT_THROW(
         show(receiverXml(
             kConverter, kOptional,
             R"(<Tuning Frequency="1" CenterFrequency="2" Chirp="0" Bin="many" Amplitude="0"/>)")),
         std::runtime_error);
-    EXPECT_EQ(page.edReceiverModel->text(), "R1") << "items before the error are shown";
-    EXPECT_EQ(page.neChirp->text(), ".00");
-    EXPECT_EQ(page.edVerticalRange->text(), "before") << "items after it keep their state";
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edReceiverModel")->text(), "R1")
+        << "items before the error are shown";
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neChirp")->text(), ".00");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edVerticalRange")->text(), "before")
+        << "items after it keep their state";
     EXPECT_EQ(collects, 0);
 }
 
@@ -379,12 +390,12 @@ TEST_F(ReceiverPage, PropertiesFillFields)
     page.setThreshold(15);
     page.setBinWidth(10.7666f);
     page.setBandWidth(2700);
-    EXPECT_EQ(page.neCenterFrequency->text(), "12,000,000,000");
-    EXPECT_EQ(page.edVerticalRange->text(), "0.100000001490116");
-    EXPECT_EQ(page.edSpectrumSize->text(), "4096");
-    EXPECT_EQ(page.neThreshold->text(), "15");
-    EXPECT_EQ(page.neBinWidth->text(), "10.767");
-    EXPECT_EQ(page.neReceiverBandwidth->text(), "2,700");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neCenterFrequency")->text(), "12,000,000,000");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edVerticalRange")->text(), "0.100000001490116");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edSpectrumSize")->text(), "4096");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neThreshold")->text(), "15");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "10.767");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neReceiverBandwidth")->text(), "2,700");
     EXPECT_EQ(collects, 0);
 }
 

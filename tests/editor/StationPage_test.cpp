@@ -1,6 +1,7 @@
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
 #include "editor/TStationPage.h"
+#include "support/Controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -60,18 +61,18 @@ protected:
 TEST_F(StationPage, StartsWithTheListedTextsAndHints)
 {
     const std::pair<QWidget *, const char *> texts[] = {
-        {page.lblTitleBlock, "KOVA Station"},
-        {page.LblHints, "LblHints"},
-        {page.edObserverNames, "none"},
-        {page.edGridSquare, "text"},
-        {page.neDecLat, "0.0"},
-        {page.neConstID, "0"},
-        {page.lblXMLVersion, "[no doc. loaded]"},
-        {page.edWAVFileName, " {WAV file Name - auto set}"},
-        {page.edJPGFileName, "{JPG file Name - auto set}"},
-        {page.gbStationLocation, "Station Location and Grid Square  Identifier"},
-        {page.btnSaveWAV, " Tag && Save"},
-        {page.btnSaveAsJPG, "Tag && SaveAs"},
+        {Ctl<QLabel>(page, "lblTitleBlock"), "KOVA Station"},
+        {Ctl<QLabel>(page, "LblHints"), "LblHints"},
+        {Ctl<QLineEdit>(page, "edObserverNames"), "none"},
+        {Ctl<QLineEdit>(page, "edGridSquare"), "text"},
+        {Ctl<TNumericEntry>(page, "neDecLat"), "0.0"},
+        {Ctl<TNumericEntry>(page, "neConstID"), "0"},
+        {Ctl<QLabel>(page, "lblXMLVersion"), "[no doc. loaded]"},
+        {Ctl<QLineEdit>(page, "edWAVFileName"), " {WAV file Name - auto set}"},
+        {Ctl<QLineEdit>(page, "edJPGFileName"), "{JPG file Name - auto set}"},
+        {Ctl<QGroupBox>(page, "gbStationLocation"), "Station Location and Grid Square  Identifier"},
+        {Ctl<QPushButton>(page, "btnSaveWAV"), " Tag && Save"},
+        {Ctl<QPushButton>(page, "btnSaveAsJPG"), "Tag && SaveAs"},
     };
     for (const auto &[widget, text] : texts) {
         QString shown;
@@ -86,21 +87,21 @@ TEST_F(StationPage, StartsWithTheListedTextsAndHints)
         EXPECT_EQ(shown.toStdString(), text) << widget->objectName().toStdString();
     }
     // Short text as tooltip, long text as status tip; a hint without "|" is both.
-    EXPECT_EQ(page.edConstellationName->toolTip(), "Constellation");
-    EXPECT_EQ(page.edConstellationName->statusTip(), "Location of the Target");
-    EXPECT_EQ(page.edTargetName->toolTip(), "Star:Star name or other target");
-    EXPECT_EQ(page.edTargetName->statusTip(), "Star:Star name or other target");
-    EXPECT_EQ(page.gbFiles->toolTip(), "");
-    EXPECT_EQ(page.gbFiles->statusTip(), "Select *.SML and *.WAV files");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edConstellationName")->toolTip(), "Constellation");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edConstellationName")->statusTip(), "Location of the Target");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edTargetName")->toolTip(), "Star:Star name or other target");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edTargetName")->statusTip(), "Star:Star name or other target");
+    EXPECT_EQ(Ctl<QGroupBox>(page, "gbFiles")->toolTip(), "");
+    EXPECT_EQ(Ctl<QGroupBox>(page, "gbFiles")->statusTip(), "Select *.SML and *.WAV files");
 
-    EXPECT_FALSE(page.cbFalsified->isEnabled());
-    EXPECT_FALSE(page.neHitID->EditorEnabled());
-    EXPECT_TRUE(page.neDecLat->EditorEnabled());
-    EXPECT_EQ(page.JvImage1->size(), QSize(181, 137));
-    EXPECT_FALSE(page.btnSaveWAV->isEnabled());
-    EXPECT_TRUE(page.btnSaveJPG->isEnabled());
-    EXPECT_FALSE(page.ledWAVOpen->Lit());
-    EXPECT_TRUE(page.edWAVFileName->isReadOnly());
+    EXPECT_FALSE(Ctl<QCheckBox>(page, "cbFalsified")->isEnabled());
+    EXPECT_FALSE(Ctl<TNumericEntry>(page, "neHitID")->EditorEnabled());
+    EXPECT_TRUE(Ctl<TNumericEntry>(page, "neDecLat")->EditorEnabled());
+    EXPECT_EQ(Ctl<QLabel>(page, "JvImage1")->size(), QSize(181, 137));
+    EXPECT_FALSE(Ctl<QPushButton>(page, "btnSaveWAV")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(page, "btnSaveJPG")->isEnabled());
+    EXPECT_FALSE(Ctl<TIndicatorLight>(page, "ledWAVOpen")->Lit());
+    EXPECT_TRUE(Ctl<QLineEdit>(page, "edWAVFileName")->isReadOnly());
 }
 
 TEST_F(StationPage, ShowsEveryMappedItem)
@@ -108,35 +109,35 @@ TEST_F(StationPage, ShowsEveryMappedItem)
     Doc doc(kFullTitleBlock);
     page.TitleSMLToControls(doc.title);
     const std::pair<QWidget *, const char *> texts[] = {
-        {page.lblXMLVersion, "1.0"},
-        {page.lblSMLVersion, "2.1"},
-        {page.lblKOVAVersion, "3.2"},
-        {page.edDateTimeUTC, "09/12/2026 22:00:00"},
-        {page.edConstellationName, "Lyra"},
-        {page.edTargetName, "Vega"},
-        {page.edTargetNote, "strong & narrow"},
-        {page.edOpMode, "Stare"},
-        {page.edGridSquare, "JO01"},
-        {page.edSysOpName, "Ann"},
-        {page.edObserverNames, "Bo, Cy"},
+        {Ctl<QLabel>(page, "lblXMLVersion"), "1.0"},
+        {Ctl<QLabel>(page, "lblSMLVersion"), "2.1"},
+        {Ctl<QLabel>(page, "lblKOVAVersion"), "3.2"},
+        {Ctl<QLineEdit>(page, "edDateTimeUTC"), "09/12/2026 22:00:00"},
+        {Ctl<QLineEdit>(page, "edConstellationName"), "Lyra"},
+        {Ctl<QLineEdit>(page, "edTargetName"), "Vega"},
+        {Ctl<QLineEdit>(page, "edTargetNote"), "strong & narrow"},
+        {Ctl<QLineEdit>(page, "edOpMode"), "Stare"},
+        {Ctl<QLineEdit>(page, "edGridSquare"), "JO01"},
+        {Ctl<QLineEdit>(page, "edSysOpName"), "Ann"},
+        {Ctl<QLineEdit>(page, "edObserverNames"), "Bo, Cy"},
         {&smlBox, "/data/obs/a.sml"},
-        {page.edJPGFileName, "/data/obs/a.jpg"},
-        {page.edWAVFileName, "/data/obs/a.wav"},
-        {page.neDecLat, "51.5"},
-        {page.neDecLon, "-0.25"},
+        {Ctl<QLineEdit>(page, "edJPGFileName"), "/data/obs/a.jpg"},
+        {Ctl<QLineEdit>(page, "edWAVFileName"), "/data/obs/a.wav"},
+        {Ctl<TNumericEntry>(page, "neDecLat"), "51.5"},
+        {Ctl<TNumericEntry>(page, "neDecLon"), "-0.25"},
     };
     for (const auto &[widget, text] : texts) {
         const auto *label = qobject_cast<QLabel *>(widget);
         const QString shown = label ? label->text() : qobject_cast<QLineEdit *>(widget)->text();
         EXPECT_EQ(shown.toStdString(), text) << widget->objectName().toStdString();
     }
-    EXPECT_EQ(page.neConstID->ValueAsInt(), 7);
-    EXPECT_EQ(page.neTargetID->ValueAsInt(), 42);
-    EXPECT_EQ(page.neScanID->ValueAsInt(), 1001);
-    EXPECT_EQ(page.neHitID->ValueAsInt(), -5);
-    EXPECT_EQ(page.neKOVADataID->ValueAsInt(), 2147483647);
-    EXPECT_TRUE(page.cbFalsified->isChecked());
-    EXPECT_EQ(page.neDecLat->Value(), 51.5);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neConstID")->ValueAsInt(), 7);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neTargetID")->ValueAsInt(), 42);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neScanID")->ValueAsInt(), 1001);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neHitID")->ValueAsInt(), -5);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neKOVADataID")->ValueAsInt(), 2147483647);
+    EXPECT_TRUE(Ctl<QCheckBox>(page, "cbFalsified")->isChecked());
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLat")->Value(), 51.5);
 }
 
 TEST_F(StationPage, ShowThenCollectLeavesACompleteTitleBlockAsItWas)
@@ -158,12 +159,12 @@ TEST_F(StationPage, ShowingADocumentKeepsItsPositionThroughTheNextSave)
         R"(<KOVA_Station><TitleBlock><Target ConstID="1" TargetID="1" ScanID="1" HitID="1" KOVADataID="1" Falsified="false"/>
 <Location GridSquare="IO91" Latitude="51.4778" Longitude="-0.0015"/></TitleBlock></KOVA_Station>)");
     page.TitleSMLToControls(second.title);
-    EXPECT_EQ(page.neDecLat->text(), "51.48");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLat")->text(), "51.48");
     collect(second);
     const auto location = second.title->Get_Location();
     EXPECT_EQ(location->Get_Latitude(), 51.4778f);
     EXPECT_EQ(location->Get_Longitude(), -0.0015f);
-    EXPECT_FALSE(page.cbFalsified->isChecked());
+    EXPECT_FALSE(Ctl<QCheckBox>(page, "cbFalsified")->isChecked());
 }
 
 TEST_F(StationPage, MissingItemsShowTheirFallBacksAndTheCollectWritesThem)
@@ -171,15 +172,15 @@ TEST_F(StationPage, MissingItemsShowTheirFallBacksAndTheCollectWritesThem)
     Doc doc(R"(<KOVA_Station><TitleBlock><Version CreatedOn="x"/>
 <Target ConstID="1" TargetID="2" ScanID="3" HitID="4" KOVADataID="5" Falsified="false"/>
 <Location GridSquare="JO01"/><Personel><SysOp>Ann</SysOp></Personel></TitleBlock></KOVA_Station>)");
-    page.neDecLat->SetValue(12);
-    page.edTargetNote->setText(QStringLiteral("old note"));
+    Ctl<TNumericEntry>(page, "neDecLat")->SetValue(12);
+    Ctl<QLineEdit>(page, "edTargetNote")->setText(QStringLiteral("old note"));
     page.TitleSMLToControls(doc.title);
-    EXPECT_EQ(page.lblXMLVersion->text(), "unknown");
-    EXPECT_EQ(page.lblSMLVersion->text(), "unknown");
-    EXPECT_EQ(page.lblKOVAVersion->text(), "unknown");
-    EXPECT_EQ(page.edObserverNames->text(), "No Observers");
-    EXPECT_EQ(page.edTargetNote->text(), "");
-    EXPECT_EQ(page.neDecLat->Value(), 0);
+    EXPECT_EQ(Ctl<QLabel>(page, "lblXMLVersion")->text(), "unknown");
+    EXPECT_EQ(Ctl<QLabel>(page, "lblSMLVersion")->text(), "unknown");
+    EXPECT_EQ(Ctl<QLabel>(page, "lblKOVAVersion")->text(), "unknown");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edObserverNames")->text(), "No Observers");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edTargetNote")->text(), "");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLat")->Value(), 0);
 
     collect(doc);
     const auto version = doc.title->Get_Version();
@@ -192,8 +193,10 @@ TEST_F(StationPage, MissingItemsShowTheirFallBacksAndTheCollectWritesThem)
     // Markup in a version is shown as typed, not rendered as a bold "2".
     doc.title->Get_Version()->SetAttribute(QStringLiteral("SML"), QStringLiteral("<b>2</b>"));
     page.TitleSMLToControls(doc.title);
-    EXPECT_GT(page.lblSMLVersion->sizeHint().width(),
-              page.lblSMLVersion->fontMetrics().horizontalAdvance(QStringLiteral("<b>2")));
+    EXPECT_GT(Ctl<QLabel>(page, "lblSMLVersion")->sizeHint().width(),
+              Ctl<QLabel>(page, "lblSMLVersion")
+                  ->fontMetrics()
+                  .horizontalAdvance(QStringLiteral("<b>2")));
 }
 
 TEST_F(StationPage, APositionThatIsNotANumberShowsZeroAndStopsNothing)
@@ -201,12 +204,12 @@ TEST_F(StationPage, APositionThatIsNotANumberShowsZeroAndStopsNothing)
     Doc doc(
         R"(<KOVA_Station><TitleBlock><Target ConstID="0" TargetID="0" ScanID="0" HitID="0" KOVADataID="0" Falsified="false"/>
 <Location Latitude="north" Longitude="1e99"/><Personel><SysOp>Ann</SysOp></Personel></TitleBlock></KOVA_Station>)");
-    page.neDecLat->SetValue(5);
-    page.neDecLon->SetValue(6);
+    Ctl<TNumericEntry>(page, "neDecLat")->SetValue(5);
+    Ctl<TNumericEntry>(page, "neDecLon")->SetValue(6);
     page.TitleSMLToControls(doc.title);
-    EXPECT_EQ(page.neDecLat->Value(), 0);
-    EXPECT_EQ(page.neDecLon->Value(), 0);
-    EXPECT_EQ(page.edSysOpName->text(), "Ann");
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLat")->Value(), 0);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLon")->Value(), 0);
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edSysOpName")->text(), "Ann");
 }
 
 TEST_F(StationPage, ShowCreatesTheElementsItReads)
@@ -228,8 +231,8 @@ TEST_F(StationPage, CollectRecordsTheWindowsFileNamesNotTheBoxes)
 <Files SML="&lt;default&gt;" JPG="" WAV="/a/very/long/folder/name/for/the/recordings/of/this/station/hit.wav"/></TitleBlock></KOVA_Station>)");
     page.TitleSMLToControls(doc.title);
     EXPECT_EQ(smlBox.text(), "<default>");
-    EXPECT_TRUE(page.edWAVFileName->text().contains(QStringLiteral("...")));
-    EXPECT_TRUE(page.edWAVFileName->text().endsWith(QStringLiteral("/hit.wav")));
+    EXPECT_TRUE(Ctl<QLineEdit>(page, "edWAVFileName")->text().contains(QStringLiteral("...")));
+    EXPECT_TRUE(Ctl<QLineEdit>(page, "edWAVFileName")->text().endsWith(QStringLiteral("/hit.wav")));
     collect(doc, QString());
     const auto files = doc.title->Get_Files();
     EXPECT_EQ(files->Get_SML(), "");
@@ -242,15 +245,15 @@ TEST_F(StationPage, EditsReachTheDocumentAtTheNextCollect)
     Doc doc(kFullTitleBlock);
     page.TitleSMLToControls(doc.title);
     // Identifiers refuse typing but step with the arrow keys.
-    QTest::keyClicks(page.neScanID, "9");
-    QTest::keyClick(page.neScanID, Qt::Key_Up);
-    EXPECT_EQ(page.neScanID->text(), "1002");
+    QTest::keyClicks(Ctl<TNumericEntry>(page, "neScanID"), "9");
+    QTest::keyClick(Ctl<TNumericEntry>(page, "neScanID"), Qt::Key_Up);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neScanID")->text(), "1002");
     // The display rounds only the text: 51.4778 shows as 51.48 and is written whole.
-    page.neDecLat->selectAll();
-    QTest::keyClicks(page.neDecLat, "51.4778");
-    QTest::keyClick(page.neDecLat, Qt::Key_Return);
-    EXPECT_EQ(page.neDecLat->text(), "51.48");
-    page.edSysOpName->setText(QString());
+    Ctl<TNumericEntry>(page, "neDecLat")->selectAll();
+    QTest::keyClicks(Ctl<TNumericEntry>(page, "neDecLat"), "51.4778");
+    QTest::keyClick(Ctl<TNumericEntry>(page, "neDecLat"), Qt::Key_Return);
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neDecLat")->text(), "51.48");
+    Ctl<QLineEdit>(page, "edSysOpName")->setText(QString());
     collect(doc);
     EXPECT_EQ(doc.title->Get_Target()->Get_ScanID(), 1002);
     EXPECT_EQ(doc.title->Get_Location()->Get_Latitude(), 51.4778f);
@@ -261,11 +264,11 @@ TEST_F(StationPage, ADocumentErrorEndsTheShowStepAtThatItem)
 {
     Doc doc(R"(<KOVA_Station><TitleBlock><Version XML="9"/>
 <Target ConstellationName="Orion" ConstID="seven" TargetName="Rigel"/></TitleBlock></KOVA_Station>)");
-    page.edTargetName->setText(QStringLiteral("before"));
+    Ctl<QLineEdit>(page, "edTargetName")->setText(QStringLiteral("before"));
     EXPECT_THROW(page.TitleSMLToControls(doc.title), std::runtime_error);
-    EXPECT_EQ(page.lblXMLVersion->text(), "9");
-    EXPECT_EQ(page.edConstellationName->text(), "Orion");
-    EXPECT_EQ(page.edTargetName->text(), "before");
+    EXPECT_EQ(Ctl<QLabel>(page, "lblXMLVersion")->text(), "9");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edConstellationName")->text(), "Orion");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edTargetName")->text(), "before");
 }
 
 } // namespace

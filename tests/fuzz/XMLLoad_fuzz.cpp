@@ -13,9 +13,7 @@
 namespace
 {
 
-const TXMLDocOptions allOptions = TXMLDocOption::doNodeAutoCreate |
-                                  TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
-                                  TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl;
+const TXMLDocOptions allOptions = StationDocumentReadOptions;
 
 void check(bool condition)
 {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -34,12 +36,7 @@ private:
 
 std::string errorOf(const std::function<void()> &f)
 {
-    try {
-        f();
-    } catch (const EVariantError &e) {
-        return e.what();
-    }
-    return "(no error)";
+    return testsupport::errorOf<EVariantError>(f);
 }
 
 std::string convert(const char *from, const char *to)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sml/KOVA_SML.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 
@@ -10,36 +11,19 @@
 #include <ostream>
 #include <string>
 
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace kovatest
 {
 
 // A document with the main window's options, loaded from xml.
 inline std::unique_ptr<TXMLDocument> loadSML(const QString &xml)
 {
-    auto doc = std::make_unique<TXMLDocument>(
-        TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent |
-        TXMLDocOption::doAttrNull | TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl |
-        TXMLDocOption::doAutoSave);
+    auto doc = std::make_unique<TXMLDocument>(StationDocumentOptions);
     doc->LoadFromXML(xml);
     return doc;
 }
 
 // The message of the error f throws, or "" when it throws none.
-template <class F> std::string errorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return {};
-}
+using testsupport::errorOf;
 
 inline std::string conversionError(const char *from, const char *to)
 {

@@ -19,20 +19,10 @@
 namespace
 {
 
-const TXMLDocOptions allOptions =
-    TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
-    TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl | TXMLDocOption::doAutoSave;
+const TXMLDocOptions allOptions = StationDocumentOptions;
 
 // The error of a call: the document's own or the file layer's.
-std::string errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using testsupport::errorOf;
 
 QString attr(TXMLDocument &doc, const char *name)
 {
@@ -395,7 +385,7 @@ TEST(DocumentSave, CharactersThatXMLCannotHoldAreLeftOut)
     };
     for (const auto &r : reloads) {
         TXMLDocument back;
-        ASSERT_EQ(errorOf([&] { r.reload(back); }), "(no error)") << r.label;
+        ASSERT_EQ(errorOf([&] { r.reload(back); }), "") << r.label;
         const IXMLNode backRoot = back.DocumentElement();
         EXPECT_EQ(backRoot->GetAttribute("v"), kept) << r.label;
         EXPECT_EQ(backRoot->ChildNodes()->Nodes("t")->Text(), kept) << r.label;

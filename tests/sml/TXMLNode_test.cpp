@@ -4,6 +4,8 @@
 #include "sml/EXMLDocError.h"
 #include "sml/TXMLDocument.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,9 +14,7 @@
 namespace
 {
 
-const TXMLDocOptions allOptions =
-    TXMLDocOption::doNodeAutoCreate | TXMLDocOption::doNodeAutoIndent | TXMLDocOption::doAttrNull |
-    TXMLDocOption::doAutoPrefix | TXMLDocOption::doNamespaceDecl | TXMLDocOption::doAutoSave;
+const TXMLDocOptions allOptions = StationDocumentOptions;
 
 // A document loaded from xml, recording every AfterNodeChange.
 struct Loaded {
@@ -33,15 +33,7 @@ struct Loaded {
     std::vector<std::pair<QString, TNodeChange>> changes;
 };
 
-std::string errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using testsupport::errorOf;
 
 class TMount;
 class TAzEl : public TXMLNode

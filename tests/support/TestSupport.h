@@ -1,14 +1,40 @@
-// Helpers shared by the tests: the corpus of real files and scratch folders.
+// Helpers shared by the tests: readable Qt strings in failure output, the message of an
+// error, the corpus of real files and scratch folders.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <exception>
+#include <ostream>
 #include <string>
 #include <vector>
 
-namespace testsupport {
+// Failure output and streamed messages show Qt strings as quoted text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline std::ostream &operator<<(std::ostream &os, const QString &text)
+{
+    return os << text.toStdString();
+}
+
+namespace testsupport
+{
+
+// The message of the error of type E that f raises; "" when it raises none (an error of
+// another type passes through).
+template <class E = std::exception, class F> std::string errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const E &e) {
+        return e.what();
+    }
+    return {};
+}
 
 // Folder of real WAV and JPEG files ("wav/", "jpg/", MANIFEST.md); empty when absent.
 QString corpusDir();
@@ -31,6 +57,6 @@ QString copyInto(const QString &source, const QTemporaryDir &dir);
 #define ORVANE_REQUIRE_CORPUS()                                                                    \
     do {                                                                                           \
         if (testsupport::corpusDir().isEmpty())                                                    \
-            GTEST_SKIP() << "corpus of real files not found (set ORVANE_CORPUS or place it in "   \
+            GTEST_SKIP() << "corpus of real files not found (set ORVANE_CORPUS or place it in "    \
                             "../shared/corpus)";                                                   \
     } while (0)

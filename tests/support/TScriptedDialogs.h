@@ -9,7 +9,7 @@
 //   TfrmOrvane window(std::move(dialogs), settingsFile);
 #pragma once
 
-#include "app/IUserDialogs.h"
+#include "session/IUserDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-// The window's saves among other programs: a recording or picture changed since it was
-// opened is never overwritten, a hard-linked picture is asked about, and a save never
-// lands on another file the window has open.
-#include "app/WavJpgWindow.h"
+// Saves among other programs: a recording or picture changed since it was opened is
+// never overwritten, a hard-linked picture is asked about, and a save never lands on
+// another file the session has open.
+#include "SessionTest.h"
 
 #include "Riff/TRiffRW.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -44,26 +45,18 @@ QByteArray Picture()
     return bytes;
 }
 
-class SaveSafetyTest : public WavJpgWindowTest
+class SaveSafetyTest : public SessionTest
 {
 protected:
     void OpenWav(const QString &path)
     {
-        script->ChooseOpen(path);
-        Page().btnWaveFileOpen->click();
+        script.ChooseOpen(path);
+        Run([&] { session->OpenWAVCommand(); });
     }
     void OpenJpg(const QString &path)
     {
-        script->ChooseOpen(path);
-        Page().btnJPGFileOpen->click();
-    }
-    // The last message shown, which must be the error report.
-    QString LastError() const
-    {
-        const auto &asked = script->Asked();
-        if (asked.empty() || asked.back().Type != TMsgDlgType::Error)
-            return QStringLiteral("(no error reported)");
-        return asked.back().Text;
+        script.ChooseOpen(path);
+        Run([&] { session->OpenJPGCommand(); });
     }
 };
 
@@ -78,8 +71,7 @@ TEST_F(SaveSafetyTest, ARecordingReplacedSinceItWasOpenedIsNotOverwritten)
     ASSERT_EQ(::rename(QFile::encodeName(PathOf(QStringLiteral("newer.tmp"))).constData(),
                        QFile::encodeName(wav).constData()),
               0);
-    script->Answer(TModalResult::OK);
-    Page().btnSaveWAV->click();
+    Run([&] { session->SaveWAVCommand(); });
     EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
         << LastError().toStdString();
     EXPECT_EQ(readFile(wav), newer);
@@ -96,8 +88,7 @@ TEST_F(SaveSafetyTest, APictureAppendedToSinceItWasOpenedIsNotOverwritten)
         f.write("trailer another program added");
     }
     const QByteArray changed = readFile(jpg);
-    script->Answer(TModalResult::OK);
-    Page().btnSaveJPG->click();
+    Run([&] { session->SaveJPGCommand(); });
     EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
         << LastError().toStdString();
     EXPECT_EQ(readFile(jpg), changed);
@@ -112,16 +103,16 @@ TEST_F(SaveSafetyTest, AHardLinkedPictureIsAskedAboutBeforeItsNamesAreSplit)
     const QByteArray picture = readFile(jpg);
 
     OpenJpg(jpg);
-    script->Answer(TModalResult::Cancel);
-    Page().btnSaveJPG->click();
-    ASSERT_FALSE(script->Messages().empty());
-    EXPECT_TRUE(script->Messages().back().contains(QStringLiteral("hard links")));
+    script.Answer(TModalResult::Cancel);
+    Run([&] { session->SaveJPGCommand(); });
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_TRUE(script.Messages().back().contains(QStringLiteral("hard links")));
     EXPECT_EQ(readFile(jpg), picture);
-    EXPECT_NE(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
+    EXPECT_NE(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
 
-    script->Answer(TModalResult::Yes);
-    Page().btnSaveJPG->click();
-    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
+    script.Answer(TModalResult::Yes);
+    Run([&] { session->SaveJPGCommand(); });
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
     EXPECT_NE(readFile(jpg), picture);
     EXPECT_EQ(readFile(other), picture);
 }
@@ -130,15 +121,15 @@ TEST_F(SaveSafetyTest, ARecordingIsNeverSavedOverTheOpenDocument)
 {
     const QString sml = PathOf(QStringLiteral("station.xml"));
     writeFile(sml, StationDocument(QStringLiteral("Vega")));
-    script->ChooseOpen(sml);
-    window->btnOpenSMLFile->click();
+    script.ChooseOpen(sml);
+    Run([&] { session->OpenSMLCommand(); });
     const QString wav = PathOf(QStringLiteral("night.wav"));
     writeFile(wav, Recording('\x10'));
     OpenWav(wav);
 
-    script->ChooseSave(sml).Answer(TModalResult::OK);
-    Page().btnSaveAsWAV->click();
-    EXPECT_EQ(script->Messages().back(),
+    script.ChooseSave(sml).Answer(TModalResult::OK);
+    Run([&] { session->SaveWAVAsCommand(); });
+    EXPECT_EQ(script.Messages().back(),
               QStringLiteral("station.xml is the open SML file.\r\nNothing was saved."));
     EXPECT_EQ(readFile(sml), StationDocument(QStringLiteral("Vega")));
 }

@@ -1,7 +1,7 @@
-// The window's JPG tagging: opening pictures with and without a station document, the
+// The session's JPG tagging: opening pictures with and without a station document, the
 // preview, the Yes / No / Cancel answers, Tag && Save and Tag && SaveAs, comments that
 // accumulate, refused saves, the command-line tagger's tags, and real pictures.
-#include "app/WavJpgWindow.h"
+#include "SessionTest.h"
 
 #include "media/JpegDecode.h"
 #include "media/JpgStationDocument.h"
@@ -49,7 +49,7 @@ QString DocumentIn(const QString &file)
     return found ? found->Text : QString();
 }
 
-class JpgWorkflowTest : public WavJpgWindowTest
+class JpgWorkflowTest : public SessionTest
 {
 protected:
     // A picture in the scratch folder; with target, tagged with that document.
@@ -64,15 +64,15 @@ protected:
     // Opens path through the Open button; answer goes to the take-over question.
     void Open(const QString &path, std::optional<TModalResult> answer = {})
     {
-        script->ChooseOpen(path);
+        script.ChooseOpen(path);
         if (answer)
-            script->Answer(*answer);
-        Page().btnJPGFileOpen->click();
+            script.Answer(*answer);
+        Run([&] { session->OpenJPGCommand(); });
     }
     void SaveAs(const QString &path)
     {
-        script->ChooseSave(path);
-        Page().btnSaveAsJPG->click();
+        script.ChooseSave(path);
+        Run([&] { session->SaveJPGAsCommand(); });
     }
 };
 
@@ -81,37 +81,37 @@ protected:
 TEST_F(JpgWorkflowTest, APictureWithoutDocumentOpensShowsAndTagsOnce)
 {
     const QString jpg = WritePicture(QStringLiteral("plain.jpg"));
-    EXPECT_EQ(JpgSaves(), AllSavesOff);
+    EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOff);
     Open(jpg);
-    EXPECT_EQ(script->Asked().front().Spec.Title, QStringLiteral("JPG FIle to Open"));
-    EXPECT_EQ(window->StatusPanel(5), window->ShortName(jpg) + QStringLiteral(" No SML"));
-    EXPECT_TRUE(Page().ledJPGOpen->Lit());
-    EXPECT_EQ(JpgSaves(), AllSavesOn);
-    EXPECT_EQ(Page().edJPGFileName->text(), window->ShortName(jpg));
-    EXPECT_EQ(Page().JvImage1->pixmap().size(), QSize(181, 137));
+    EXPECT_EQ(script.Asked().front().Spec.Title, QStringLiteral("JPG FIle to Open"));
+    EXPECT_EQ(view.StatusPanel(5), view.ShortName(jpg) + QStringLiteral(" No SML"));
+    EXPECT_TRUE(view.State(TFileGroup::JPG).Lit);
+    EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
+    EXPECT_EQ(view.NameBox(TFileGroup::JPG), view.ShortName(jpg));
+    EXPECT_EQ(view.Preview.size(), QSize(181, 137));
 
     const QString copy = PathOf(QStringLiteral("copy.jpg"));
-    Page().edTargetName->setText(QStringLiteral("Vega"));
+    view.Target = QStringLiteral("Vega");
     SaveAs(copy);
-    EXPECT_EQ(window->StatusPanel(2), QStringLiteral("File Does Not Exist so creating"));
-    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
-    EXPECT_EQ(Page().edJPGFileName->text(), window->ShortName(copy));
-    EXPECT_TRUE(Page().gbJPGFile->isEnabled());
-    QString page = window->moSML->toPlainText();
+    EXPECT_EQ(view.StatusPanel(2), QStringLiteral("File Does Not Exist so creating"));
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
+    EXPECT_EQ(view.NameBox(TFileGroup::JPG), view.ShortName(copy));
+    EXPECT_TRUE(view.State(TFileGroup::JPG).Enabled);
+    QString page = view.RawXML;
     EXPECT_EQ(DocumentIn(copy), page.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     EXPECT_TRUE(DocumentIn(copy).contains(QStringLiteral("TargetName=\"Vega\"")));
-    EXPECT_EQ(window->TitleBlockNode->Get_Files()->Get_JPG(), copy);
+    EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_JPG(), copy);
     EXPECT_EQ(DecodeJpeg(readFile(copy)), DecodeJpeg(readFile(jpg)));
     EXPECT_EQ(readFile(jpg), Picture());
 
     // The picture went into that file: another save has nothing to write.
-    EXPECT_EQ(JpgSaves(), AllSavesOff);
+    EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOff);
     const QByteArray written = readFile(copy);
-    script->Answer(TModalResult::OK);
-    EXPECT_FALSE(window->SaveJPG(copy));
+    script.Answer(TModalResult::OK);
+    EXPECT_FALSE(session->SaveJPG(copy));
     EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
     EXPECT_EQ(readFile(copy), written);
-    EXPECT_TRUE(Page().gbJPGFile->isEnabled());
+    EXPECT_TRUE(view.State(TFileGroup::JPG).Enabled);
 }
 
 TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
@@ -131,34 +131,40 @@ TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
          QStringLiteral("No JPG Selected")},
     };
     const QString jpg = WritePicture(QStringLiteral("tagged.jpg"), QStringLiteral("Vega"));
+    const QString wav = PathOf(QStringLiteral("plain.wav"));
+    writeFile(wav, SmallRecording());
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Answer));
-        window->LoadDefaultSML();
-        Page().edTargetName->setText(QStringLiteral("Deneb"));
-        window->CollectSequence();
-        Page().btnSaveWAV->setEnabled(true);
+        session->LoadDefaultSML();
+        view.Target = QStringLiteral("Deneb");
+        session->CollectSequence();
+        // A recording is open, so its saves are on: taking over a document switches them off.
+        script.ChooseOpen(wav);
+        Run([&] { session->OpenWAVCommand(); });
+        ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+        NewMessages();
         Open(jpg, c.Answer);
-        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(window->ShortName(jpg))});
-        EXPECT_EQ(script->Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
-        EXPECT_EQ(Target(), c.TargetAfter);
+        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(view.ShortName(jpg))});
+        EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
+        EXPECT_EQ(view.Target, c.TargetAfter);
         EXPECT_EQ(DocumentTarget(), c.TargetAfter);
-        EXPECT_EQ(Page().ledJPGOpen->Lit(), c.Lit);
-        EXPECT_EQ(JpgSaves(), c.Saves);
+        EXPECT_EQ(view.State(TFileGroup::JPG).Lit, c.Lit);
+        EXPECT_EQ(Saves(TFileGroup::JPG), c.Saves);
         // A document taken over leaves the open notification's text standing; otherwise
         // panel 1 keeps what the last SML command put there.
-        EXPECT_EQ(window->StatusPanel(1), c.Answer == TModalResult::Yes
-                                              ? QStringLiteral("Doc Now Open")
-                                              : QStringLiteral("SML is Active"));
-        EXPECT_EQ(Page().edJPGFileName->text(),
-                  c.NameBox.isEmpty() ? window->ShortName(jpg) : window->ShortName(c.NameBox));
-        EXPECT_EQ(Page().btnSaveWAV->isEnabled(), c.Answer != TModalResult::Yes);
+        EXPECT_EQ(view.StatusPanel(1), c.Answer == TModalResult::Yes
+                                           ? QStringLiteral("Doc Now Open")
+                                           : QStringLiteral("SML is Active"));
+        EXPECT_EQ(view.NameBox(TFileGroup::JPG),
+                  c.NameBox.isEmpty() ? view.ShortName(jpg) : view.ShortName(c.NameBox));
+        EXPECT_EQ(session->Group(TFileGroup::WAV).CanSave, c.Answer != TModalResult::Yes);
         // The preview shows the picture whatever the answer.
-        EXPECT_FALSE(Page().JvImage1->pixmap().isNull());
+        EXPECT_FALSE(view.Preview.isNull());
     }
     // After Cancel no picture is held: a save is refused, nothing is written.
     const QByteArray bytes = readFile(jpg);
-    script->Answer(TModalResult::OK);
-    EXPECT_FALSE(window->SaveJPG(jpg));
+    script.Answer(TModalResult::OK);
+    EXPECT_FALSE(session->SaveJPG(jpg));
     EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
     EXPECT_EQ(readFile(jpg), bytes);
 }
@@ -168,11 +174,11 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     const QString jpg = WritePicture(QStringLiteral("night.jpg"), QStringLiteral("Vega"));
     for (const QString &target : {QStringLiteral("Altair"), QStringLiteral("Deneb")}) {
         Open(jpg, TModalResult::No);
-        Page().edTargetName->setText(target);
-        Page().btnSaveJPG->click();
-        EXPECT_EQ(window->StatusPanel(2), QStringLiteral("File Exists.  "));
-        EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
-        EXPECT_EQ(Page().edJPGFileName->text(), window->ShortName(jpg));
+        view.Target = target;
+        Run([&] { session->SaveJPGCommand(); });
+        EXPECT_EQ(view.StatusPanel(2), QStringLiteral("File Exists.  "));
+        EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
+        EXPECT_EQ(view.NameBox(TFileGroup::JPG), view.ShortName(jpg));
     }
     // The replaced documents are gone; the picture is the same.
     const QByteArray bytes = readFile(jpg);
@@ -182,10 +188,10 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     EXPECT_EQ(FindStationDocuments(bytes).size(), 1u);
     EXPECT_EQ(DecodeJpeg(bytes), DecodeJpeg(Picture()));
 
-    window->LoadDefaultSML();
+    session->LoadDefaultSML();
     Open(jpg, TModalResult::Yes);
-    EXPECT_EQ(Target(), QStringLiteral("Deneb"));
-    EXPECT_EQ(window->TitleBlockNode->Get_Files()->Get_JPG(), jpg);
+    EXPECT_EQ(view.Target, QStringLiteral("Deneb"));
+    EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_JPG(), jpg);
 }
 
 TEST_F(JpgWorkflowTest, ATakenOverDocumentIsNeverWrittenBackAtClose)
@@ -200,10 +206,9 @@ TEST_F(JpgWorkflowTest, ATakenOverDocumentIsNeverWrittenBackAtClose)
 
 TEST_F(JpgWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
 {
-    window->mnuTagSaveJPG->setEnabled(true);
-    window->mnuTagSaveJPG->trigger();
-    EXPECT_EQ(Page().edJPGFileName->text(), QString());
-    EXPECT_TRUE(script->Asked().empty());
+    session->SaveJPGCommand();
+    EXPECT_EQ(view.NameBox(TFileGroup::JPG), QString());
+    EXPECT_TRUE(script.Asked().empty());
 }
 
 TEST_F(JpgWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
@@ -215,31 +220,35 @@ TEST_F(JpgWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
     writeFile(cut, Picture().left(20));
     const struct {
         QString Path;
-        TMsgDlgType Type;
-        QString Message; // empty: any (the decoder's reason)
+        QString Message; // empty: the decoder's error is reported instead
     } cases[] = {
-        {PathOf(QStringLiteral("missing.jpg")), TMsgDlgType::None,
+        {PathOf(QStringLiteral("missing.jpg")),
          QStringLiteral("missing.jpg is invalid or not a recognized JPG format")},
-        {text, TMsgDlgType::Error, {}},
-        {cut, TMsgDlgType::Error, {}},
+        {text, {}},
+        {cut, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Path.toStdString());
         Open(good);
-        ASSERT_EQ(JpgSaves(), AllSavesOn);
+        ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
         NewMessages();
-        script->ChooseOpen(c.Path).Answer(TModalResult::OK);
-        Page().btnJPGFileOpen->click();
+        errors.clear();
+        script.ChooseOpen(c.Path);
+        if (!c.Message.isEmpty())
+            script.Answer(TModalResult::OK);
+        Run([&] { session->OpenJPGCommand(); });
         const std::vector<QString> shown = NewMessages();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(script->Asked().back().Type, c.Type);
-        if (!c.Message.isEmpty()) {
-            EXPECT_EQ(shown.front(), c.Message);
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(errors.size(), 1u);
+        } else {
+            EXPECT_EQ(shown, std::vector<QString>{c.Message});
+            EXPECT_TRUE(errors.empty());
         }
-        EXPECT_FALSE(Page().ledJPGOpen->Lit());
-        EXPECT_EQ(JpgSaves(), AllSavesOff);
-        script->Answer(TModalResult::OK);
-        EXPECT_FALSE(window->SaveJPG(good));
+        EXPECT_FALSE(view.State(TFileGroup::JPG).Lit);
+        EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOff);
+        script.Answer(TModalResult::OK);
+        EXPECT_FALSE(session->SaveJPG(good));
         EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
         EXPECT_EQ(readFile(good), Picture());
     }
@@ -257,12 +266,12 @@ TEST_F(JpgWorkflowTest, TheWindowAndTheCommandLineTaggerReadEachOthersTags)
     Open(tagged, TModalResult::Yes);
     TXMLDocument embedded;
     embedded.LoadFromXML(text);
-    EXPECT_EQ(window->docSML->SaveToXML(), embedded.SaveToXML());
-    EXPECT_EQ(Target(), QStringLiteral("Capella"));
+    EXPECT_EQ(session->Document().SaveToXML(), embedded.SaveToXML());
+    EXPECT_EQ(view.Target, QStringLiteral("Capella"));
 
-    Page().edTargetName->setText(QStringLiteral("Rigel"));
-    Page().btnSaveJPG->click();
-    QString written = window->moSML->toPlainText();
+    view.Target = QStringLiteral("Rigel");
+    Run([&] { session->SaveJPGCommand(); });
+    QString written = view.RawXML;
     EXPECT_EQ(DocumentIn(tagged), written.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
@@ -278,8 +287,8 @@ TEST_F(JpgWorkflowTest, CameraPicturesWithoutDocumentOpenAsNoSML)
         const QString jpg =
             testsupport::corpusDir() + QStringLiteral("/jpg/") + QString::fromLatin1(name);
         Open(jpg);
-        EXPECT_EQ(window->StatusPanel(5), window->ShortName(jpg) + QStringLiteral(" No SML"));
-        EXPECT_EQ(JpgSaves(), AllSavesOn);
+        EXPECT_EQ(view.StatusPanel(5), view.ShortName(jpg) + QStringLiteral(" No SML"));
+        EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
         EXPECT_TRUE(NewMessages().empty());
     }
 }
@@ -298,17 +307,18 @@ TEST_F(JpgWorkflowTest, RealPicturesDecodeToTheSamePixelsAfterTagging)
             before = DecodeJpeg(bytes);
         } catch (const std::exception &) {
             // Not shown, so not tagged: reported, and the file is left alone.
-            script->ChooseOpen(jpg).Answer(TModalResult::OK);
-            Page().btnJPGFileOpen->click();
-            EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-            EXPECT_EQ(JpgSaves(), AllSavesOff);
+            script.ChooseOpen(jpg);
+            errors.clear();
+            Run([&] { session->OpenJPGCommand(); });
+            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOff);
             EXPECT_EQ(readFile(jpg), bytes);
             continue;
         }
         Open(jpg);
-        ASSERT_EQ(JpgSaves(), AllSavesOn);
-        Page().btnSaveJPG->click();
-        ASSERT_EQ(window->StatusPanel(5), QStringLiteral("... JPG save complete"));
+        ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
+        Run([&] { session->SaveJPGCommand(); });
+        ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
         ++tagged;
         EXPECT_EQ(DecodeJpeg(readFile(jpg)), before);
         EXPECT_FALSE(DocumentIn(jpg).isEmpty());

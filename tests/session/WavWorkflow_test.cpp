@@ -1,7 +1,7 @@
-// The window's WAV tagging: opening recordings with and without a station document,
+// The session's WAV tagging: opening recordings with and without a station document,
 // the Yes / No / Cancel answers, Tag && Save and Tag && SaveAs, refused saves after a
 // failed open, interplay with the command-line tagger, and real recordings.
-#include "app/WavJpgWindow.h"
+#include "SessionTest.h"
 
 #include "Riff/TRiffRW.h"
 #include "media/MediaKind.h"
@@ -9,6 +9,7 @@
 #include "media/WavTagging.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -62,7 +63,7 @@ QString DocumentIn(const QString &file)
     return bytes ? DecodeEmbeddedText(*bytes) : QString();
 }
 
-class WavWorkflowTest : public WavJpgWindowTest
+class WavWorkflowTest : public SessionTest
 {
 protected:
     // A recording in the scratch folder; with target, it carries that document.
@@ -76,15 +77,15 @@ protected:
     // Opens path through the Open button; answer goes to the take-over question.
     void Open(const QString &path, std::optional<TModalResult> answer = {})
     {
-        script->ChooseOpen(path);
+        script.ChooseOpen(path);
         if (answer)
-            script->Answer(*answer);
-        Page().btnWaveFileOpen->click();
+            script.Answer(*answer);
+        Run([&] { session->OpenWAVCommand(); });
     }
     void SaveAs(const QString &path)
     {
-        script->ChooseSave(path);
-        Page().btnSaveAsWAV->click();
+        script.ChooseSave(path);
+        Run([&] { session->SaveWAVAsCommand(); });
     }
 };
 
@@ -93,33 +94,33 @@ protected:
 TEST_F(WavWorkflowTest, ARecordingWithoutDocumentOpensReadyToTag)
 {
     const QString wav = WriteRecording(QStringLiteral("plain.wav"));
-    EXPECT_EQ(WavSaves(), AllSavesOff);
+    EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOff);
     Open(wav);
-    EXPECT_EQ(window->StatusPanel(5), window->ShortName(wav) + QStringLiteral(" No SML"));
-    EXPECT_TRUE(Page().ledWAVOpen->Lit());
-    EXPECT_EQ(WavSaves(), AllSavesOn);
-    EXPECT_EQ(Page().edWAVFileName->text(), window->ShortName(wav));
-    EXPECT_EQ(script->Asked().front().Spec.Title, QStringLiteral("WAV File to modify"));
-    EXPECT_EQ(script->Asked().front().Spec.Filter, QStringLiteral("Wav Files (*.wav)|*.wav"));
+    EXPECT_EQ(view.StatusPanel(5), view.ShortName(wav) + QStringLiteral(" No SML"));
+    EXPECT_TRUE(view.State(TFileGroup::WAV).Lit);
+    EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+    EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(wav));
+    EXPECT_EQ(script.Asked().front().Spec.Title, QStringLiteral("WAV File to modify"));
+    EXPECT_EQ(script.Asked().front().Spec.Filter, QStringLiteral("Wav Files (*.wav)|*.wav"));
 
-    Page().edTargetName->setText(QStringLiteral("Vega"));
+    view.Target = QStringLiteral("Vega");
     const auto before = ChunksOf(wav);
-    Page().btnSaveWAV->click();
-    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
-    EXPECT_TRUE(Page().gbWavFile->isEnabled());
+    Run([&] { session->SaveWAVCommand(); });
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
+    EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
 
     // The document went in as the last chunk, every other chunk unchanged; its bytes are
     // the raw XML page's text with CR LF, nothing more.
     auto after = ChunksOf(wav);
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.back().first, QByteArray("SML "));
-    EXPECT_EQ(after.back().second, EncodeEmbeddedText(window->moSML->toPlainText()));
+    EXPECT_EQ(after.back().second, EncodeEmbeddedText(view.RawXML));
     EXPECT_TRUE(after.back().second.contains("TargetName=\"Vega\"\r\n") ||
                 after.back().second.contains("TargetName=\"Vega\""));
     after.pop_back();
     EXPECT_EQ(after, before);
     // The file list records the recording.
-    EXPECT_EQ(window->TitleBlockNode->Get_Files()->Get_WAV(), wav);
+    EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_WAV(), wav);
 }
 
 TEST_F(WavWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
@@ -135,39 +136,46 @@ TEST_F(WavWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
         {TModalResult::Cancel, QStringLiteral("Deneb"), false, AllSavesOff},
     };
     const QString wav = WriteRecording(QStringLiteral("tagged.wav"), QStringLiteral("Vega"));
+    const QString picture = PathOf(QStringLiteral("waterfall.jpg"));
+    QImage image(8, 8, QImage::Format_RGB888);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(picture, "JPG"));
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Answer));
-        window->LoadDefaultSML();
-        Page().edTargetName->setText(QStringLiteral("Deneb"));
-        window->CollectSequence();
-        // The JPG saves are on to show that taking over a document switches them off.
-        window->StationPage->btnSaveJPG->setEnabled(true);
+        session->LoadDefaultSML();
+        view.Target = QStringLiteral("Deneb");
+        session->CollectSequence();
+        // A picture is open, so its saves are on: taking over a document switches them off.
+        script.ChooseOpen(picture);
+        Run([&] { session->OpenJPGCommand(); });
+        ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
+        NewMessages();
         Open(wav, c.Answer);
-        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(window->ShortName(wav))});
-        EXPECT_EQ(script->Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
-        EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::None);
-        EXPECT_EQ(Target(), c.TargetAfter);
+        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(view.ShortName(wav))});
+        EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
+        EXPECT_EQ(script.Asked().back().Type, TMsgDlgType::None);
+        EXPECT_EQ(view.Target, c.TargetAfter);
         EXPECT_EQ(DocumentTarget(), c.TargetAfter);
-        EXPECT_EQ(Page().ledWAVOpen->Lit(), c.Lit);
-        EXPECT_EQ(WavSaves(), c.Saves);
+        EXPECT_EQ(view.State(TFileGroup::WAV).Lit, c.Lit);
+        EXPECT_EQ(Saves(TFileGroup::WAV), c.Saves);
         // A document taken over leaves the open notification's text standing; otherwise
         // panel 1 keeps what the last SML command put there.
-        EXPECT_EQ(window->StatusPanel(1), c.Answer == TModalResult::Yes
-                                              ? QStringLiteral("Doc Now Open")
-                                              : QStringLiteral("SML is Active"));
-        EXPECT_EQ(Page().edWAVFileName->text(), window->ShortName(wav));
-        EXPECT_EQ(Page().btnSaveJPG->isEnabled(), c.Answer != TModalResult::Yes);
+        EXPECT_EQ(view.StatusPanel(1), c.Answer == TModalResult::Yes
+                                           ? QStringLiteral("Doc Now Open")
+                                           : QStringLiteral("SML is Active"));
+        EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(wav));
+        EXPECT_EQ(session->Group(TFileGroup::JPG).CanSave, c.Answer != TModalResult::Yes);
         if (c.Answer == TModalResult::Yes) {
-            EXPECT_TRUE(window->moSML->toPlainText().contains(QStringLiteral("Vega")));
+            EXPECT_TRUE(view.RawXML.contains(QStringLiteral("Vega")));
         }
     }
     // After Cancel nothing is loaded: a save is refused and the recording stays as it was.
     const QByteArray bytes = readFile(wav);
-    script->Answer(TModalResult::OK);
-    EXPECT_FALSE(window->SaveWAV(wav));
+    script.Answer(TModalResult::OK);
+    EXPECT_FALSE(session->SaveWAV(wav));
     EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("No WAVRiff...")});
     EXPECT_EQ(readFile(wav), bytes);
-    EXPECT_TRUE(Page().gbWavFile->isEnabled());
+    EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
 }
 
 TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
@@ -176,18 +184,18 @@ TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
     const QString copy = PathOf(QStringLiteral("copy.wav"));
     Open(wav, TModalResult::Yes);
 
-    Page().edTargetName->setText(QStringLiteral("Altair"));
+    view.Target = QStringLiteral("Altair");
     SaveAs(copy);
-    EXPECT_EQ(Page().edWAVFileName->text(), window->ShortName(copy));
-    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
+    EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(copy));
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
     EXPECT_TRUE(DocumentIn(copy).contains(QStringLiteral("TargetName=\"Altair\"")));
     EXPECT_TRUE(DocumentIn(wav).contains(QStringLiteral("TargetName=\"Vega\"")));
 
     // Tag && Save goes to the file opened, not to the Save As target; twice leaves one chunk.
-    Page().edTargetName->setText(QStringLiteral("Deneb"));
-    Page().btnSaveWAV->click();
-    Page().btnSaveWAV->click();
-    EXPECT_EQ(Page().edWAVFileName->text(), window->ShortName(wav));
+    view.Target = QStringLiteral("Deneb");
+    Run([&] { session->SaveWAVCommand(); });
+    Run([&] { session->SaveWAVCommand(); });
+    EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(wav));
     const auto chunks = ChunksOf(wav);
     int documents = 0;
     for (const auto &c : chunks)
@@ -199,10 +207,10 @@ TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
     // Reopened and answered Yes, each file gives its saved document back.
     for (const auto &[file, target] :
          {std::pair{copy, QStringLiteral("Altair")}, std::pair{wav, QStringLiteral("Deneb")}}) {
-        window->LoadDefaultSML();
+        session->LoadDefaultSML();
         Open(file, TModalResult::Yes);
-        EXPECT_EQ(Target(), target);
-        EXPECT_EQ(window->TitleBlockNode->Get_Files()->Get_WAV(), file);
+        EXPECT_EQ(view.Target, target);
+        EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_WAV(), file);
     }
 }
 
@@ -227,24 +235,24 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Open(good);
-        ASSERT_EQ(WavSaves(), AllSavesOn);
+        ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
         const QString path = PathOf(QString::fromLatin1(c.Name));
         if (!c.Bytes.isEmpty())
             writeFile(path, c.Bytes);
         NewMessages();
-        script->ChooseOpen(path);
+        script.ChooseOpen(path);
         for (std::size_t i = 0; i < c.Messages.size(); ++i)
-            script->Answer(TModalResult::OK);
-        Page().btnWaveFileOpen->click();
-        EXPECT_EQ(window->StatusPanel(5), c.Status.contains(QLatin1String("%1"))
-                                              ? c.Status.arg(window->ShortName(path))
-                                              : c.Status);
+            script.Answer(TModalResult::OK);
+        Run([&] { session->OpenWAVCommand(); });
+        EXPECT_EQ(view.StatusPanel(5), c.Status.contains(QLatin1String("%1"))
+                                           ? c.Status.arg(view.ShortName(path))
+                                           : c.Status);
         EXPECT_EQ(NewMessages(), c.Messages);
-        EXPECT_FALSE(Page().ledWAVOpen->Lit());
-        EXPECT_EQ(WavSaves(), AllSavesOff);
+        EXPECT_FALSE(view.State(TFileGroup::WAV).Lit);
+        EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOff);
         // Even reached some other way, the save replaces nothing with a tag-only file.
-        script->Answer(TModalResult::OK);
-        EXPECT_FALSE(window->SaveWAV(good));
+        script.Answer(TModalResult::OK);
+        EXPECT_FALSE(session->SaveWAV(good));
         EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("No WAVRiff...")});
         EXPECT_EQ(ChunksOf(good).size(), 3u);
         if (!c.Bytes.isEmpty()) {
@@ -255,10 +263,9 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
 
 TEST_F(WavWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
 {
-    window->mnuTagSaveWAV->setEnabled(true);
-    window->mnuTagSaveWAV->trigger();
-    EXPECT_EQ(Page().edWAVFileName->text(), QString());
-    EXPECT_TRUE(script->Asked().empty());
+    session->SaveWAVCommand();
+    EXPECT_EQ(view.NameBox(TFileGroup::WAV), QString());
+    EXPECT_TRUE(script.Asked().empty());
 
     // A cancelled Save As changes nothing either.
     const QString wav = WriteRecording(QStringLiteral("plain.wav"));
@@ -273,16 +280,16 @@ TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
     const QByteArray bytes = readFile(wav);
     Open(wav);
     NewMessages();
-    script->ChooseSave(PathOf(QStringLiteral("no-such-folder/out.wav"))).Answer(TModalResult::OK);
-    Page().btnSaveAsWAV->click();
-    ASSERT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
+    script.ChooseSave(PathOf(QStringLiteral("no-such-folder/out.wav")));
+    Run([&] { session->SaveWAVAsCommand(); });
+    ASSERT_FALSE(LastError().isEmpty());
     EXPECT_EQ(readFile(wav), bytes);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("no-such-folder"))));
-    EXPECT_NE(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
+    EXPECT_NE(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
     // The group is usable again: the recording is still loaded and can be saved.
-    EXPECT_TRUE(Page().gbWavFile->isEnabled());
-    Page().btnSaveWAV->click();
-    EXPECT_EQ(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
+    EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
+    Run([&] { session->SaveWAVCommand(); });
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
 }
 
 TEST_F(WavWorkflowTest, ATakenOverDocumentIsNeverWrittenBackAtClose)
@@ -299,12 +306,12 @@ TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndClosesTheDocument)
 {
     const QString wav = PathOf(QStringLiteral("broken.wav"));
     writeFile(wav, Recording(Chunk("SML ", "<KOVA_Station><TitleBlock>")));
-    script->ChooseOpen(wav).Answer(TModalResult::Yes).Answer(TModalResult::OK);
-    Page().btnWaveFileOpen->click();
-    ASSERT_EQ(script->Asked().size(), 3u);
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    EXPECT_FALSE(window->docSML->Active());
-    EXPECT_FALSE(Page().gbWavFile->isEnabled());
+    script.ChooseOpen(wav).Answer(TModalResult::Yes);
+    Run([&] { session->OpenWAVCommand(); });
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(session->Document().Active());
+    EXPECT_FALSE(view.State(TFileGroup::WAV).Enabled);
 }
 
 TEST_F(WavWorkflowTest, AForeignDocumentTakenOverIsNeverSavedAsTheStationDocument)
@@ -314,28 +321,27 @@ TEST_F(WavWorkflowTest, AForeignDocumentTakenOverIsNeverSavedAsTheStationDocumen
     // foreign document over the SML file, nor anywhere else, and call it complete.
     const QString sml = PathOf(QStringLiteral("station.xml"));
     writeFile(sml, StationDocument(QStringLiteral("Deneb")));
-    script->ChooseOpen(sml);
-    window->btnOpenSMLFile->click();
+    script.ChooseOpen(sml);
+    Run([&] { session->OpenSMLCommand(); });
     const QString wav = PathOf(QStringLiteral("foreign.wav"));
     writeFile(wav, Recording(Chunk("SML ", "<Other/>")));
-    script->ChooseOpen(wav).Answer(TModalResult::Yes).Answer(TModalResult::OK);
-    Page().btnWaveFileOpen->click();
-    ASSERT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    ASSERT_EQ(Target(), QStringLiteral("Deneb"));
+    script.ChooseOpen(wav).Answer(TModalResult::Yes);
+    Run([&] { session->OpenWAVCommand(); });
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(view.Target, QStringLiteral("Deneb"));
 
-    script->Answer(TModalResult::OK);
-    window->btnSMLSave->click();
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    EXPECT_EQ(window->StatusPanel(1), QStringLiteral("... SAVE working..."));
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SAVE working..."));
     EXPECT_EQ(readFile(sml), StationDocument(QStringLiteral("Deneb")));
 
     const QString copy = PathOf(QStringLiteral("copy.xml"));
-    script->ChooseSave(copy).Answer(TModalResult::OK);
-    window->btnSMLSaveAs->click();
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
-    EXPECT_EQ(window->StatusPanel(1), QStringLiteral("... SaveAs working..."));
+    script.ChooseSave(copy);
+    Run([&] { session->SaveSMLAsCommand(); });
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SaveAs working..."));
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(window->FSMLFileName, sml);
+    EXPECT_EQ(session->SMLFileName(), sml);
 }
 
 TEST_F(WavWorkflowTest, DocumentsTaggedOnWindowsReadBackInWindows1252)
@@ -347,7 +353,7 @@ TEST_F(WavWorkflowTest, DocumentsTaggedOnWindowsReadBackInWindows1252)
     const QString wav = PathOf(QStringLiteral("windows.wav"));
     writeFile(wav, Recording(Chunk("SML ", document)));
     Open(wav, TModalResult::Yes);
-    EXPECT_EQ(Target(), QStringLiteral("Z\u00fcrich"));
+    EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
 }
 
 // --- The command-line tagger and the window write and read the same tags ---
@@ -365,13 +371,13 @@ TEST_F(WavWorkflowTest, TheWindowAndTheCommandLineTaggerReadEachOthersTags)
     Open(tagged, TModalResult::Yes);
     TXMLDocument embedded;
     embedded.LoadFromXML(text);
-    EXPECT_EQ(window->docSML->SaveToXML(), embedded.SaveToXML());
-    EXPECT_EQ(Target(), QStringLiteral("Capella"));
+    EXPECT_EQ(session->Document().SaveToXML(), embedded.SaveToXML());
+    EXPECT_EQ(view.Target, QStringLiteral("Capella"));
 
     // What the window writes is what the tagger's extract reads back.
-    Page().edTargetName->setText(QStringLiteral("Rigel"));
-    Page().btnSaveWAV->click();
-    QString written = window->moSML->toPlainText();
+    view.Target = QStringLiteral("Rigel");
+    Run([&] { session->SaveWAVCommand(); });
+    QString written = view.RawXML;
     EXPECT_EQ(DocumentIn(tagged), written.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
@@ -398,7 +404,7 @@ TEST_F(WavWorkflowTest, RealRecordingsKeepTheirAudioAfterTagging)
         const QString wav = testsupport::copyInto(original, scratch);
         const QByteArray bytes = readFile(wav);
         Open(wav);
-        if (WavSaves() == AllSavesOff) {
+        if (Saves(TFileGroup::WAV) == AllSavesOff) {
             // Refused as unreadable or corrupt: the file is left as it was.
             NewMessages();
             EXPECT_EQ(readFile(wav), bytes);
@@ -414,14 +420,13 @@ TEST_F(WavWorkflowTest, RealRecordingsKeepTheirAudioAfterTagging)
                 return n.Kind == TRiffNotice::TKind::ZeroTail;
             });
         if (unfinished) {
-            script->Answer(TModalResult::OK);
-            Page().btnSaveWAV->click();
-            EXPECT_TRUE(NewMessages().back().contains(QStringLiteral("never finished")));
+            Run([&] { session->SaveWAVCommand(); });
+            EXPECT_TRUE(LastError().contains(QStringLiteral("never finished"))) << LastError();
             EXPECT_EQ(readFile(wav), bytes);
             continue;
         }
-        Page().btnSaveWAV->click();
-        ASSERT_EQ(window->StatusPanel(5), QStringLiteral("... WAV save complete"));
+        Run([&] { session->SaveWAVCommand(); });
+        ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
         ++tagged;
         EXPECT_FALSE(DocumentIn(wav).isEmpty());
         // ffprobe takes an empty data chunk to run to the end of the file: not compared.
@@ -446,12 +451,12 @@ TEST_F(WavWorkflowTest, ADocumentDeclaringAnotherEncodingReadsBackUnchanged)
     document.replace("Z\xc3\xbcrich", "Z\xfcrich");
     const QString sml = PathOf(QStringLiteral("latin1.xml"));
     writeFile(sml, document);
-    window->OpenSML(sml);
-    ASSERT_EQ(Target(), QStringLiteral("Z\u00fcrich"));
+    session->OpenSML(sml);
+    ASSERT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
     const QString wav = WriteRecording(QStringLiteral("plain.wav"));
     Open(wav);
-    Page().btnSaveWAV->click();
-    window->LoadDefaultSML();
+    Run([&] { session->SaveWAVCommand(); });
+    session->LoadDefaultSML();
     Open(wav, TModalResult::Yes);
-    EXPECT_EQ(Target(), QStringLiteral("Z\u00fcrich"));
+    EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
 }

@@ -1,0 +1,84 @@
+#include "app/WindowSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+const QString KeyLeft = QStringLiteral("Left");
+const QString KeyTop = QStringLiteral("Top");
+const QString KeySMLFile = QStringLiteral("SMLFile");
+
+std::unique_ptr<QSettings> OpenSettings(const QString &file)
+{
+    if (file.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("KOVA Net"), QStringLiteral("Orvane"));
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+// A stored 32-bit integer; nothing when the value is missing or not an integer.
+std::optional<int> ReadInteger(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList)
+        return std::nullopt;
+    bool ok = false;
+    const int n = value.toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// A stored text: empty when missing, nothing when the value is of another kind.
+std::optional<QString> ReadText(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+TStoredWindow ReadWindowSettings(const QString &file)
+{
+    TStoredWindow stored;
+    const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
+    if (!QFileInfo::exists(KOVANetReg->fileName()) || KOVANetReg->status() != QSettings::NoError)
+        return stored;
+    const auto resetStore = [&KOVANetReg, &stored] {
+        KOVANetReg->setValue(KeyLeft, 10);
+        KOVANetReg->setValue(KeyTop, 100);
+        KOVANetReg->setValue(KeySMLFile, QString());
+        KOVANetReg->sync();
+        return stored;
+    };
+    if (!(stored.Left = ReadInteger(*KOVANetReg, KeyLeft)))
+        return resetStore();
+    if (!(stored.Top = ReadInteger(*KOVANetReg, KeyTop)))
+        return resetStore();
+    if (!(stored.SMLFile = ReadText(*KOVANetReg, KeySMLFile)))
+        return resetStore();
+    return stored;
+}
+
+void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile)
+{
+    const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
+    KOVANetReg->setValue(KeyLeft, position.x());
+    KOVANetReg->setValue(KeyTop, position.y());
+    KOVANetReg->setValue(KeySMLFile, smlFile);
+    KOVANetReg->sync();
+    if (KOVANetReg->status() != QSettings::NoError)
+        std::fprintf(stderr, "Orvane: the settings could not be written to %s\n",
+                     qPrintable(KOVANetReg->fileName()));
+}
+
+QString WindowSettingsFileName(const QString &file)
+{
+    return OpenSettings(file)->fileName();
+}

@@ -1,0 +1,27 @@
+// The main window's per-user settings: its position and the SML file to open at start-up,
+// under "KOVA Net" / "Orvane" (or in a named file, for tests and scripts).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+// What the store gave, read in the order Left, Top, SMLFile up to the first value that is
+// missing or of the wrong kind; the store is then reset to its defaults (10, 100, no
+// file). Nothing at all when there is no readable store.
+struct TStoredWindow {
+    std::optional<int> Left;
+    std::optional<int> Top;
+    std::optional<QString> SMLFile;
+};
+
+// file names the settings file; empty means the per-user store.
+TStoredWindow ReadWindowSettings(const QString &file);
+
+// Stores the position and the SML file. A store that cannot be written is reported on
+// standard error; the window closes all the same.
+void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile);
+
+// The file the settings live in.
+QString WindowSettingsFileName(const QString &file);

@@ -1,0 +1,162 @@
+// The session's WAV tagging: open a recording, take over the SML document it carries,
+// write the current document into it as its last "SML " chunk.
+#include "session/TStationSession.h"
+
+#include "media/WavTagging.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+const TFourCC FormatId("fmt ");
+const TFourCC DataId("data");
+const QString WavFilter = QStringLiteral("Wav Files (*.wav)|*.wav");
+
+bool IsRecording(const IRiffRW &riff)
+{
+    return riff && riff->IndexOf(FormatId) >= 0 && riff->IndexOf(DataId) >= 0;
+}
+
+} // namespace
+
+void TStationSession::OpenWAVfile(const QString &fileName)
+{
+    const QString shortName = FView.ShortName(fileName);
+    UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
+    FView.SetFileNameBox(TFileGroup::WAV, shortName);
+
+    // Whatever is not loaded completely below leaves no recording to save into.
+    const auto emptyContainer = [this] {
+        FRecording->Clear();
+        UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
+    };
+    FRecording = CreateRiffRW();
+    // Locked while it is open when no other writer holds it: another Orvane then waits
+    // for this one instead of tagging the same recording at the same time.
+    FRecording->SetLockRequest({TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+    try {
+        FRecording->LoadFromFile(fileName);
+    } catch (const std::exception &) {
+        FView.SetStatusPanel(5, QStringLiteral("Error Loading file."));
+        emptyContainer();
+        return;
+    }
+    if (!IsRecording(FRecording)) {
+        FView.SetStatusPanel(5, QStringLiteral("Corrupt file: ") + shortName);
+        emptyContainer();
+        FDialogs.MessageDlg(QStringLiteral("This WAV File is corrupt..."), TMsgDlgButtons::OK);
+        return;
+    }
+    const auto ready = [this] {
+        UpdateGroup(TFileGroup::WAV,
+                    [](TGroupState &g) { g.Lit = g.CanSave = g.CanSaveAs = true; });
+    };
+    const int sml = StationChunkIndex(*FRecording);
+    if (sml < 0) {
+        FView.SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
+        ready();
+        return;
+    }
+    switch (AskTakeOver(shortName)) {
+    case TModalResult::Yes:
+        FDocument->LoadFromStream(ReadStationBytes(*FRecording, sml));
+        ShowTakenOver();
+        ready();
+        // The Station page showed the WAV name the document records.
+        FView.SetFileNameBox(TFileGroup::WAV, shortName);
+        break;
+    case TModalResult::No:
+        ready();
+        break;
+    default:
+        emptyContainer();
+        UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
+        break;
+    }
+}
+
+bool TStationSession::SaveWAV(const QString &fileName)
+{
+    FView.SetStatusPanel(5, QStringLiteral("Start Saving WAV file"));
+    UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Enabled = g.Ready = false; });
+    FView.LetPaint();
+    // The group comes back after a refusal or a failed write too (the file is untouched
+    // then), as long as there is a document to work with.
+    struct TRestoreGroup {
+        TStationSession &Session;
+        ~TRestoreGroup()
+        {
+            const bool active = Session.FDocument->Active();
+            Session.UpdateGroup(TFileGroup::WAV, [active](TGroupState &g) { g.Enabled = active; });
+        }
+    } restore{*this};
+
+    RebindSequence();
+    CollectSequence();
+    if (!IsRecording(FRecording)) {
+        FDialogs.MessageDlg(QStringLiteral("No WAVRiff..."), TMsgDlgButtons::OK);
+        return false;
+    }
+    // The raw XML page shows exactly the document, whatever was typed into it.
+    RawXMLRefresh();
+    const auto refused = [this] {
+        UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Ready = true; });
+        return false;
+    };
+    if (!TargetIsFree(fileName, {{FSMLFileName, QStringLiteral("the open SML file")},
+                                 {FPicture ? FPicture->File.Name() : QString(),
+                                  QStringLiteral("the open JPG picture")}}))
+        return refused();
+    {
+        const auto progress = FView.BeginSaveProgress(QStringLiteral("Saving WAV file"));
+        const QString text = FRawXML;
+        if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
+                TagWavRiff(*FRecording, fileName, text, progress->Callback(), options);
+            }))
+            return refused();
+    }
+    UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Ready = true; });
+    FView.SetStatusPanel(5, QStringLiteral("... WAV save complete"));
+    return true;
+}
+
+void TStationSession::OpenWAVCommand()
+{
+    TFileDialogSpec spec;
+    spec.Title = QStringLiteral("WAV File to modify");
+    spec.Filter = WavFilter;
+    spec.DefaultExt = QStringLiteral("WAV");
+    spec.InitialDir = FOpenedWAV.isEmpty() ? QDir::homePath() : QFileInfo(FOpenedWAV).path();
+    spec.FileName = FOpenedWAV;
+    const QString chosen = FDialogs.OpenFileName(spec);
+    if (chosen.isEmpty())
+        return;
+    FOpenedWAV = chosen;
+    FWAVFileName = chosen;
+    OpenWAVfile(FWAVFileName);
+}
+
+void TStationSession::SaveWAVCommand()
+{
+    if (!FOpenedWAV.isEmpty()) {
+        // The document records the recording it is written into, also after a Save As.
+        FWAVFileName = FOpenedWAV;
+        SaveWAV(FOpenedWAV);
+    }
+    FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
+}
+
+void TStationSession::SaveWAVAsCommand()
+{
+    TFileDialogSpec spec;
+    spec.Filter = WavFilter;
+    spec.DefaultExt = QStringLiteral("WAV");
+    const QString chosen = FDialogs.SaveFileName(spec);
+    if (chosen.isEmpty())
+        return;
+    FWAVFileName = chosen;
+    FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FWAVFileName));
+    SaveWAV(FWAVFileName);
+}
