@@ -9,8 +9,8 @@ packages=(
   ffmpeg sox libjpeg-turbo-progs
   # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
   xfsprogs btrfs-progs
-  # Fuzz harnesses
-  clang libclang-rt-14-dev
+  # Fuzz harnesses; the formatting check of CI
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

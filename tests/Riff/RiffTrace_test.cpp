@@ -70,15 +70,17 @@ TEST_P(NoTrace, AReplacedDocumentIsFoundNowhereInTheFileOrItsCopy)
 
     const QByteArray bytes = testsupport::readFile(path);
     for (const char *secret : {"Mira-secret-1", "Vega-secret-2", "Deneb-secret-3"})
-        if (!last.contains(secret))
+        if (!last.contains(secret)) {
             EXPECT_FALSE(bytes.contains(secret)) << secret << " is still in the file";
+        }
     const IRiffRW riff = Load(path);
     EXPECT_EQ(riff->ReadChunk(riff->IndexOf("data")), Audio);
     riff->SaveToFile(dir.filePath("copy.wav"));
     const QByteArray copy = testsupport::readFile(dir.filePath("copy.wav"));
     for (const char *secret : {"Mira-secret-1", "Vega-secret-2", "Deneb-secret-3"})
-        if (!last.contains(secret))
+        if (!last.contains(secret)) {
             EXPECT_FALSE(copy.contains(secret)) << secret << " is in the copy";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -332,7 +332,7 @@ TEST(LogLineText, DateTimeDropsTheZoneWithTheBracketsOrSeparatorAroundIt)
         const char *locale;
         const char *time;
     } cases[] = {
-        {"es_ES", "21:07:05"}, {"hr_HR", "21:07:05"},        {"be_BY", "21:07:05"},
+        {"es_ES", "21:07:05"}, {"hr_HR", "21:07:05"},   {"be_BY", "21:07:05"},
         {"zh_CN", "21:07:05"}, {"en_US", "9:07:05 PM"}, {"C", "21:07:05"},
     };
     const QDate date(2026, 3, 14);

@@ -41,15 +41,7 @@ protected:
     {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
-    static std::string ErrorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            return e.what();
-        }
-        return "";
-    }
+    static std::string ErrorOf(const std::function<void()> &f) { return testsupport::errorOf(f); }
     static EFileError::TKind KindOf(const std::function<void()> &f)
     {
         try {
@@ -261,8 +253,9 @@ TEST_F(AtomicFileTest, ReplacedFileKeepsOwnerModeAttributesAndAcl)
     const QByteArray native = QFile::encodeName(path);
     ASSERT_EQ(::chmod(native.constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(native.constData(), 4321, 4322), 0);
+    }
     if (::setxattr(native.constData(), "user.station", "KOVA-7", 6, 0) != 0)
         GTEST_SKIP() << "this filesystem keeps no user attributes";
     // An access list: owner rw, user 1234 r, group r, mask r, others none.

@@ -27,8 +27,9 @@ TEST_P(NativePathTest, BytesSurviveTheTripThroughText)
     const QString text = PathFromNative(name.bytes);
     EXPECT_EQ(NativePath(text), name.bytes);
     EXPECT_EQ(HasEscapedBytes(text), !name.valid);
-    if (name.valid)
+    if (name.valid) {
         EXPECT_EQ(text, QString::fromUtf8(name.bytes));
+    }
     // What people see holds no escape and no more characters than there are bytes.
     EXPECT_FALSE(HasEscapedBytes(DisplayPath(text)));
 }

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString corpusDir()
 {
