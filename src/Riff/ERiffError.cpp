@@ -9,7 +9,10 @@ ERiffError ERiffError::Check(const QString &text, const char *sourceFile, int li
     QString message =
         QStringLiteral("%1 (%2, line %3)")
             .arg(text, QFileInfo(QString::fromUtf8(sourceFile)).fileName(), QString::number(line));
-    if (!reason.isEmpty())
+    QString forPeople = text;
+    if (!reason.isEmpty()) {
         message += QStringLiteral(": ") + reason;
-    return ERiffError(message);
+        forPeople += QStringLiteral(": ") + reason;
+    }
+    return ERiffError(message, forPeople);
 }

@@ -9,12 +9,21 @@
 class ERiffError : public std::runtime_error
 {
 public:
-    explicit ERiffError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ERiffError(const QString &message, const QString &reason = QString())
+        : std::runtime_error(message.toStdString()), FReason(reason.isEmpty() ? message : reason)
+    {
+    }
+
+    // The message for people: what() without the position of the check.
+    const QString &Reason() const { return FReason; }
 
     // A failed consistency check: "<text> (<source file>, line <line>)", followed by
     // ": <reason>" when the system gave one (a failed write says why it failed).
     static ERiffError Check(const QString &text, const char *sourceFile, int line,
                             const QString &reason = QString());
+
+private:
+    QString FReason;
 };
 
 // Raises ERiffError::Check with the text and the position of the check when cond is false.

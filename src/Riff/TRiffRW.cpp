@@ -333,6 +333,11 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     const TFileHandle &in = FSource->File.Handle();
 
     const TFourCC headerId = TFourCC::FromBytes(header);
+    // The 64-bit forms keep their sizes in a "ds64" chunk that this container does not read.
+    RIFF_CHECK(headerId != TFourCC("RF64") && headerId != TFourCC("BW64"),
+               QStringLiteral("%1 recordings (the form for recordings over 4 GiB) are not "
+                              "supported yet")
+                   .arg(headerId.Display()));
     if (headerId != RiffId)
         FNotices.push_back({TRiffNotice::TKind::HeaderId, headerId, 0, 0,
                             QStringLiteral("Header id is %1, not \"RIFF\"").arg(Quoted(headerId))});

@@ -140,9 +140,11 @@ TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
         {"garbage-chunk-truncated.wav",
          "The bytes at offset 22 are no chunk",
          {K::HeaderSize, K::NotChunks}},
+        // The 64-bit form is refused by name.
         {"rf64-pcm16.wav",
-         "Chunk \"data\" at offset 72 declares 4294967295 bytes",
-         {K::HeaderId, K::HeaderSize, K::PastEnd}},
+         "RF64 recordings (the form for recordings over 4 GiB) are not supported",
+         {}},
+        {"rf64-24bit-3ch-odd-padded.wav", "RF64 recordings", {}},
         {"data-past-eof.wav",
          "Chunk \"data\" at offset 72 declares 17640 bytes",
          {K::HeaderSize, K::PastEnd}},

@@ -160,6 +160,13 @@ std::vector<LoadCase> LoadCases()
          {{"ds64", Pattern(28)}},
          "Chunk \"data\" at offset 48 declares 4294967295 bytes.*",
          {K::PastEnd}},
+        // The 64-bit form is refused by name, before its 0xFFFFFFFF sizes are taken for
+        // chunks past the end.
+        {"rf64_header",
+         Fixed("RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(28) + Pattern(28)),
+         {},
+         "RF64 recordings \\(the form for recordings over 4 GiB\\) are not supported yet.*",
+         {}},
         // An id that looks like a text pattern is named as it is.
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),
