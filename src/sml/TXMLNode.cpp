@@ -1,5 +1,6 @@
 #include "TXMLNode.h"
 
+#include "EVariantError.h"
 #include "EXMLDocError.h"
 #include "TXMLDocument.h"
 #include "TXMLNodeList.h"
@@ -515,24 +516,35 @@ void TXMLNode::SetAttrText(const QString &name, const QString &value)
     SetAttribute(name, value);
 }
 
+template <class Convert> auto TXMLNode::ConvertAttribute(const QString &name, Convert convert)
+{
+    const std::optional<QString> text = AttributeNode(name)->NodeValue();
+    try {
+        return convert(text);
+    } catch (EVariantError &e) {
+        e.SetSource(NodeName(), name, text.value_or(QString()));
+        throw;
+    }
+}
+
 int TXMLNode::GetAttrInteger(const QString &name)
 {
-    return XMLTextToInteger(AttributeNode(name)->NodeValue());
+    return ConvertAttribute(name, XMLTextToInteger);
 }
 
 qint64 TXMLNode::GetAttrInt64(const QString &name)
 {
-    return XMLTextToInt64(AttributeNode(name)->NodeValue());
+    return ConvertAttribute(name, XMLTextToInt64);
 }
 
 bool TXMLNode::GetAttrBoolean(const QString &name)
 {
-    return XMLTextToBoolean(AttributeNode(name)->NodeValue());
+    return ConvertAttribute(name, XMLTextToBoolean);
 }
 
 float TXMLNode::GetAttrSingle(const QString &name)
 {
-    return XMLTextToSingle(AttributeNode(name)->NodeValue());
+    return ConvertAttribute(name, XMLTextToSingle);
 }
 
 void TXMLNode::SetAttrInteger(const QString &name, int value)

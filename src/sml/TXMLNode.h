@@ -140,6 +140,9 @@ protected:
     qint64 GetAttrInt64(const QString &name);
     bool GetAttrBoolean(const QString &name);
     float GetAttrSingle(const QString &name);
+    // Converts the attribute's text; a conversion error records the element, the
+    // attribute and the text.
+    template <class Convert> auto ConvertAttribute(const QString &name, Convert convert);
     void SetAttrInteger(const QString &name, int value);
     void SetAttrInt64(const QString &name, qint64 value);
     void SetAttrBoolean(const QString &name, bool value);
