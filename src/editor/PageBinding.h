@@ -12,6 +12,7 @@
 //   ShowFields(FFields, *antenna);
 #pragma once
 
+#include "editor/PageControls.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
 
@@ -82,7 +83,7 @@ template <class N>
 TField<N> Text(QLineEdit *edit, QString (N::*get)(), void (N::*set)(const QString &),
                TTested<N, QString> tested = {}, TCollect collect = TCollect::Always)
 {
-    return {[=](N &node) { edit->setText(ShownValue(node, get, tested)); },
+    return {[=](N &node) { ShowLineText(*edit, ShownValue(node, get, tested)); },
             [=](N &node) {
                 if (collect == TCollect::Always || !edit->text().isEmpty())
                     (node.*set)(edit->text());

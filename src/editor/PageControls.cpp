@@ -62,6 +62,12 @@ QLabel *MakeLabel(const QString &caption, QWidget *parent)
     return new QLabel(caption, parent);
 }
 
+void ShowLineText(QLineEdit &edit, const QString &text)
+{
+    edit.setText(text);
+    edit.setCursorPosition(0);
+}
+
 QLineEdit *MakeEdit(const QString &hint, QWidget *parent, const QString &text)
 {
     auto *edit = new QLineEdit(text, parent);

@@ -42,6 +42,10 @@ template <class W> W *Named(W *object, const char *name)
     return object;
 }
 
+// Shows text in a one-line field from its start: a value longer than the field shows its
+// beginning, not its tail.
+void ShowLineText(QLineEdit &edit, const QString &text);
+
 // The page title: maroon, 29-pixel Arial.
 QLabel *MakePageTitle(const QString &caption, bool bold, QWidget *parent);
 // A group box with a "short|long" hint (an empty hint sets none).

@@ -425,9 +425,9 @@ TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> TReceiverPage::Fields()
         [this](TConverter &converter) {
             const bool stereo = converter.Get_Stereo();
             rgChannels->SetItemIndex(stereo ? chStereo : chMono);
-            edA_To_DContentLeft->setText(converter.Get_ContentLeft());
+            ShowLineText(*edA_To_DContentLeft, converter.Get_ContentLeft());
             if (stereo)
-                edA_To_DContentRight->setText(converter.Get_ContentRight());
+                ShowLineText(*edA_To_DContentRight, converter.Get_ContentRight());
             else
                 edA_To_DContentRight->clear();
         },
@@ -487,6 +487,10 @@ TFields<TXMLKOVA_Station_EquipmentSetup_Receiver> TReceiverPage::Fields()
                         &TAnalyzer::Set_SegmentSize),
                 Integer(neLinesPerFrame, exact, &TAnalyzer::Get_LinesPerFrame,
                         &TAnalyzer::Set_LinesPerFrame),
+                // Shown from the document, so the field never shows another bin width than
+                // the one a save writes.
+                Single(neBinWidth, exact, &TAnalyzer::Get_BinWidth, &TAnalyzer::Set_BinWidth,
+                       Tested(&TAnalyzer::Has_BinWidth, 0.0f)),
             }),
         Child(&TReceiver::Get_A_To_D,
               TFields<TConverter>{

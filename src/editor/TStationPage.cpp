@@ -2,6 +2,7 @@
 
 #include "editor/Hint.h"
 #include "editor/PageBinding.h"
+#include "editor/PageControls.h"
 #include "editor/ShortDisplayName.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
@@ -401,9 +402,9 @@ TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
         Child(&TTitle::Get_Files,
               TFields<TFiles>{{[this](TFiles &files) {
                                    if (edSMLFileName)
-                                       edSMLFileName->setText(ShortName(files.Get_SML()));
-                                   edJPGFileName->setText(ShortName(files.Get_JPG()));
-                                   edWAVFileName->setText(ShortName(files.Get_WAV()));
+                                       ShowLineText(*edSMLFileName, ShortName(files.Get_SML()));
+                                   ShowLineText(*edJPGFileName, ShortName(files.Get_JPG()));
+                                   ShowLineText(*edWAVFileName, ShortName(files.Get_WAV()));
                                },
                                [this](TFiles &files) {
                                    files.Set_SML(FCollectedFiles.SML);
@@ -430,11 +431,11 @@ void TStationPage::TitleControlsToSML(const IXMLKOVA_Station_TitleBlock &title,
 
 void TStationPage::setStationConstellation(const QString &value)
 {
-    edConstellationName->setText(value);
+    ShowLineText(*edConstellationName, value);
 }
 void TStationPage::setStationTarget(const QString &value)
 {
-    edTargetName->setText(value);
+    ShowLineText(*edTargetName, value);
 }
 void TStationPage::setConstellationID(qint32 value)
 {
@@ -462,11 +463,11 @@ void TStationPage::setFalsified(bool value)
 }
 void TStationPage::setOperatingMode(const QString &value)
 {
-    edOpMode->setText(value);
+    ShowLineText(*edOpMode, value);
 }
 void TStationPage::setStationGridSquare(const QString &value)
 {
-    edGridSquare->setText(value);
+    ShowLineText(*edGridSquare, value);
 }
 void TStationPage::setLatitude(float value)
 {
@@ -486,7 +487,7 @@ QString TStationPage::getObserversNames() const
 }
 void TStationPage::setSMLCreateDateTime(const QString &value)
 {
-    edDateTimeUTC->setText(value);
+    ShowLineText(*edDateTimeUTC, value);
 }
 
 void TStationPage::ShowPicture(const QImage &picture)

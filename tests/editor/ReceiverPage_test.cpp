@@ -355,15 +355,24 @@ TEST_F(ReceiverPage, DefaultDocumentChangesOnlyByFloatText)
     const QString before = compact(doc->setup->Get_Receiver()->XML());
     showDoc();
     page.ReceiverControlsToSML(node);
-    // Singles are rewritten in the general float text, except BinWidth, which is not on
-    // the page, and the filter type takes the page's selection ("IIR" at start);
-    // everything else (stereo content, 64-bit frequencies, texts) stays.
+    // Singles are rewritten in the general float text, and the filter type takes the
+    // page's selection ("IIR" at start); everything else (stereo content, 64-bit
+    // frequencies, texts) stays.
     QString expected = before;
     expected.replace("3.14159E0", "3.1415901184082");
-    expected.replace(R"(BinWidth="3.1415901184082")", R"(BinWidth="3.14159E0")");
     expected.replace(R"(FilterType="String")", R"(FilterType="IIR")");
     EXPECT_EQ(compact(node->XML()), expected);
     EXPECT_EQ(collects, 0);
+}
+
+TEST_F(ReceiverPage, BinWidthShowsTheDocumentsValue)
+{
+    // Set by a program before, the field keeps no value the document does not hold.
+    page.setBinWidth(99.5f);
+    show(receiverXml());
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "10.767");
+    page.ReceiverControlsToSML(node);
+    EXPECT_FLOAT_EQ(node->Get_SpectrumAnalyzer()->Get_BinWidth(), 10.7666f);
 }
 
 TEST_F(ReceiverPage, ADocumentErrorEndsTheShowStepAtItsItem)

@@ -272,3 +272,18 @@ TEST_F(StationPage, ADocumentErrorEndsTheShowStepAtThatItem)
 }
 
 } // namespace
+
+TEST_F(StationPage, LongValuesShowTheirStart)
+{
+    // A one-line field too narrow for its value shows where the value begins.
+    QByteArray xml(kFullTitleBlock);
+    const QByteArray note = "Begins here, " + QByteArray(300, 'x') + " and ends here";
+    xml.replace("strong &amp; narrow", note);
+    Doc doc(xml.constData());
+    page.resize(745, 545);
+    page.show();
+    page.TitleSMLToControls(doc.title);
+    QLineEdit *shown = Ctl<QLineEdit>(page, "edTargetNote");
+    EXPECT_EQ(shown->text(), QString::fromUtf8(note));
+    EXPECT_EQ(shown->cursorPosition(), 0);
+}
