@@ -7,6 +7,7 @@
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
 #include "app/TSaveProgress.h"
+#include "app/TStatusPanel.h"
 #include "app/WindowSettings.h"
 #include "editor/Hint.h"
 #include "editor/PageControls.h"
@@ -118,15 +119,15 @@ void TfrmOrvane::ReportError(const std::exception &e)
 
 QString TfrmOrvane::StatusPanel(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(FPanels.size()))
+    if (index < 0 || index >= FPanels->Count())
         return {};
-    return FPanels[index]->text();
+    return FPanels->Text(index);
 }
 
 void TfrmOrvane::SetStatusPanel(int index, const QString &text)
 {
-    if (index >= 0 && index < static_cast<int>(FPanels.size()))
-        FPanels[index]->setText(text);
+    if (index >= 0 && index < FPanels->Count())
+        FPanels->SetText(index, text);
 }
 
 QString TfrmOrvane::ShortName(const QString &path) const
@@ -215,19 +216,11 @@ void TfrmOrvane::BuildStatusBar()
     QStatusBar *sbOrvane = Named(statusBar(), "sbOrvane");
     sbOrvane->setSizeGripEnabled(false);
     sbOrvane->setMinimumHeight(19);
-    for (std::size_t i = 0; i < FPanels.size(); ++i) {
-        auto *panel = new QLabel(sbOrvane);
-        panel->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
-        panel->setTextFormat(Qt::PlainText); // file names are shown, never rendered
-        panel->setFixedWidth(PanelWidths[i]);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        sbOrvane->addWidget(panel);
-        FPanels[i] = panel;
-    }
-    FPanels[0]->setText(QStringLiteral("Stat:"));
-    FPanels[2]->setText(QStringLiteral("Hint:"));
-    FPanels[4]->setText(QStringLiteral("Event"));
+    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, sbOrvane);
+    sbOrvane->addWidget(FPanels, 1);
+    FPanels->SetText(0, QStringLiteral("Stat:"));
+    FPanels->SetText(2, QStringLiteral("Hint:"));
+    FPanels->SetText(4, QStringLiteral("Event"));
 }
 
 QWidget *TfrmOrvane::BuildSMLGroup()
@@ -454,11 +447,14 @@ void TfrmOrvane::FormClose()
 
 void TfrmOrvane::closeEvent(QCloseEvent *event)
 {
-    // A failing auto-save keeps the window open with the error shown, so nothing is lost.
-    if (RunGuarded([this] { FormClose(); }))
+    // Unsaved changes are saved or given up as the user says; Cancel keeps the window.
+    bool close = false;
+    if (RunGuarded([this, &close] { close = FSession->QueryClose(); }) && close) {
+        RunGuarded([this] { FormClose(); });
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // --- Hints ---
@@ -555,7 +551,7 @@ void TfrmOrvane::SetGroupState(TFileGroup group, const TGroupState &state)
 
 void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)
 {
-    GroupWidgets(group).NameBox->setText(text);
+    ShowLineText(*GroupWidgets(group).NameBox, text);
 }
 
 void TfrmOrvane::ShowPreview(const QImage &picture)

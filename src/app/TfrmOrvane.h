@@ -30,6 +30,7 @@ class QPushButton;
 class QTabWidget;
 class TIndicatorLight;
 class TLogPage;
+class TStatusPanels;
 
 class TfrmOrvane : public QMainWindow, private IStationView
 {
@@ -210,7 +211,7 @@ private:
 
     std::unique_ptr<IUserDialogs> FDialogs;
     QString FSettingsFile;
-    std::array<QLabel *, 6> FPanels{};
+    TStatusPanels *FPanels = nullptr;
     std::array<TGroupWidgets, 3> FGroups;
 
     QTabWidget *pcOrvane = nullptr;

@@ -51,18 +51,15 @@ QString chunkId(const TFourCC &id)
     return id.Display();
 }
 
-// Loads the embedded document as the window does (bytes for a WAV chunk, decoded
-// text for a picture comment) and reads the items a script wants to see.
-void describeDocument(QJsonObject &out, const QByteArray &bytes, TMediaKind kind)
+// Loads the embedded document as the window does (decoded as every embedded text is,
+// from a WAV chunk or a picture comment) and reads the items a script wants to see.
+void describeDocument(QJsonObject &out, const QByteArray &bytes)
 {
     out[QStringLiteral("hasSml")] = true;
     out[QStringLiteral("smlBytes")] = static_cast<double>(bytes.size());
     TXMLDocument document;
     try {
-        if (kind == TMediaKind::Wav)
-            document.LoadFromStream(bytes);
-        else
-            document.LoadFromXML(DecodeEmbeddedText(bytes));
+        document.LoadFromXML(DecodeEmbeddedText(bytes));
         const auto station = GetKOVA_Station(document);
         const auto title = station->Get_TitleBlock();
         out[QStringLiteral("smlLoads")] = true;
@@ -102,7 +99,7 @@ void describeWav(QJsonObject &out, const QString &fileName)
     if (!summary.LoadError.isEmpty())
         throw std::runtime_error(summary.LoadError.toStdString());
     if (summary.Document) {
-        describeDocument(out, *summary.Document, TMediaKind::Wav);
+        describeDocument(out, *summary.Document);
     } else if (!summary.DocumentError.isEmpty()) {
         out[QStringLiteral("hasSml")] = true;
         out[QStringLiteral("smlBytes")] = static_cast<double>(summary.DocumentSize);
@@ -126,7 +123,7 @@ void describeJpg(QJsonObject &out, const QString &fileName)
     for (size_t i = 0; i < layout.Comments.size(); ++i)
         if (layout.Comments[i] == document->Offset)
             out[QStringLiteral("documentSegment")] = static_cast<int>(i + 1);
-    describeDocument(out, document->Bytes, TMediaKind::Jpg);
+    describeDocument(out, document->Bytes);
 }
 
 QString text(const QJsonObject &o, const char *key)

@@ -4,6 +4,8 @@
 #include "io/FilePaths.h"
 #include "io/TFileIdentity.h"
 #include "media/EMediaError.h"
+#include "sml/EVariantError.h"
+#include "sml/EXMLDocError.h"
 #include "sml/FormatXMLData.h"
 
 #include <QDateTime>
@@ -44,8 +46,7 @@ QString HardLinkedFile(const std::exception &e)
 } // namespace
 
 TStationSession::TStationSession(IUserDialogs &dialogs, IStationView &view)
-    : FDialogs(dialogs), FView(view),
-      FDocument(std::make_unique<TXMLDocument>(StationDocumentOptions))
+    : FDialogs(dialogs), FView(view), FDocument(NewDocument())
 {
     // Nothing is loaded yet: no group offers a save, and the recording and picture menus
     // wait for a document.
@@ -53,22 +54,38 @@ TStationSession::TStationSession(IUserDialogs &dialogs, IStationView &view)
         FGroups[size_t(group)].MenuEnabled = false;
     for (const TFileGroup group : {TFileGroup::SML, TFileGroup::WAV, TFileGroup::JPG})
         FView.SetGroupState(group, Group(group));
-
-    FDocument->AfterOpen = [this](TXMLDocument &) { DocumentOpened(); };
-    FDocument->BeforeClose = [this](TXMLDocument &) { DocumentClosing(); };
-    FDocument->AfterClose = [this](TXMLDocument &) { DocumentClosed(); };
-    FDocument->AfterNodeChange = [this](const IXMLNode &, TNodeChange) { NodeChanged(); };
+    Connect(*FDocument);
 }
 
 TStationSession::~TStationSession()
 {
-    // The document may still auto-save while it dies; the session must not hear of it.
-    FDocument->BeforeOpen = nullptr;
-    FDocument->AfterOpen = nullptr;
-    FDocument->BeforeClose = nullptr;
-    FDocument->AfterClose = nullptr;
-    FDocument->BeforeNodeChange = nullptr;
-    FDocument->AfterNodeChange = nullptr;
+    Disconnect(*FDocument);
+}
+
+std::unique_ptr<TXMLDocument> TStationSession::NewDocument()
+{
+    // The session asks before anything is written back, so the document never writes
+    // itself when it closes.
+    return std::make_unique<TXMLDocument>(StationDocumentOptions &
+                                          ~TXMLDocOptions(TXMLDocOption::doAutoSave));
+}
+
+void TStationSession::Connect(TXMLDocument &document)
+{
+    document.AfterOpen = [this](TXMLDocument &) { DocumentOpened(); };
+    document.BeforeClose = [this](TXMLDocument &) { DocumentClosing(); };
+    document.AfterClose = [this](TXMLDocument &) { DocumentClosed(); };
+    document.AfterNodeChange = [this](const IXMLNode &, TNodeChange) { NodeChanged(); };
+}
+
+void TStationSession::Disconnect(TXMLDocument &document)
+{
+    document.BeforeOpen = nullptr;
+    document.AfterOpen = nullptr;
+    document.BeforeClose = nullptr;
+    document.AfterClose = nullptr;
+    document.BeforeNodeChange = nullptr;
+    document.AfterNodeChange = nullptr;
 }
 
 void TStationSession::UpdateGroup(TFileGroup group,
@@ -136,6 +153,7 @@ void TStationSession::CollectSequence()
         FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
         FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
     });
+    MarkPagesInSync();
 }
 
 void TStationSession::RawXMLRefresh()
@@ -148,14 +166,149 @@ void TStationSession::RawXMLRefresh()
 void TStationSession::CollectAntennaNow()
 {
     // Without a bound document there is nothing to write into.
-    if (FEquipmentSetup)
-        FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
+    if (!FEquipmentSetup)
+        return;
+    FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
+    MarkPagesInSync();
 }
 
 void TStationSession::CollectReceiverNow()
 {
-    if (FEquipmentSetup)
-        FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
+    if (!FEquipmentSetup)
+        return;
+    FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
+    MarkPagesInSync();
+}
+
+// --- The unchanged state ---
+
+namespace
+{
+
+// The document text without its Files element: the names of the current files, which
+// every collect step records, are no work of the user's.
+QString WithoutFiles(const QString &text)
+{
+    TXMLDocument document(StationDocumentReadOptions);
+    document.LoadFromXML(text);
+    const IXMLKOVA_Station station = GetKOVA_Station(document);
+    if (station->Has_TitleBlock())
+        station->Get_TitleBlock()->Remove_Files();
+    return document.SaveToXML();
+}
+
+// Whether two texts of the document hold the same work of the user's.
+bool SameWork(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    try {
+        return WithoutFiles(a) == WithoutFiles(b);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString TStationSession::PagesWrittenInto(const QString &documentText)
+{
+    // The pages' collect steps run on a copy, with fixed file names: equal results mean
+    // the pages hold nothing the copy does not.
+    const std::unique_ptr<TXMLDocument> copy = NewDocument();
+    copy->LoadFromXML(documentText);
+    const IXMLKOVA_Station station = GetKOVA_Station(*copy);
+    const IXMLKOVA_Station_EquipmentSetup setup = station->Get_EquipmentSetup();
+    FView.CollectTitle(station->Get_TitleBlock(), QString(), QString(), QString());
+    FView.CollectAntenna(setup->Get_Antenna());
+    FView.CollectReceiver(setup->Get_Receiver());
+    return copy->SaveToXML();
+}
+
+void TStationSession::MarkPagesInSync()
+{
+    FSyncText.clear();
+    FSyncPages.clear();
+    if (!FDocument->Active())
+        return;
+    FSyncText = FDocument->SaveToXML();
+    try {
+        FSyncPages = PagesWrittenInto(FSyncText);
+    } catch (const std::exception &) {
+        // Pages that cannot be compared count as changed.
+        FSyncPages.clear();
+    }
+}
+
+void TStationSession::MarkSaved()
+{
+    FSavedText = FDocument->Active() ? FDocument->SaveToXML() : QString();
+    MarkPagesInSync();
+}
+
+bool TStationSession::HasUnsavedChanges()
+{
+    if (!FDocument->Active())
+        return false;
+    FView.CommitTyping();
+    if (FSyncPages.isEmpty() || !SameWork(FDocument->SaveToXML(), FSavedText))
+        return true;
+    try {
+        return PagesWrittenInto(FSyncText) != FSyncPages;
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
+bool TStationSession::SaveChangesFirst()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    const QString name =
+        FSMLFileName.isEmpty() ? QStringLiteral("<default>") : FView.ShortName(FSMLFileName);
+    switch (FDialogs.MessageDlg(QStringLiteral("Save changes to %1?").arg(name),
+                                TMsgDlgButtons::YesNoCancel)) {
+    case TModalResult::Yes:
+        return SaveBeforeLeaving();
+    case TModalResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TStationSession::SaveBeforeLeaving()
+{
+    QString target = FSMLFileName;
+    while (true) {
+        if (target.isEmpty()) {
+            TFileDialogSpec spec;
+            spec.Filter = SMLFilter;
+            spec.DefaultExt = QStringLiteral("xml");
+            target = FDialogs.SaveFileName(spec);
+            if (target.isEmpty())
+                return false;
+        }
+        try {
+            if (!SaveSML(target))
+                return false;
+            FSMLFileName = target;
+            UpdateSmlCommands();
+            return true;
+        } catch (const std::exception &e) {
+            FView.ReportError(e);
+        }
+        switch (FDialogs.MessageDlg(QStringLiteral("Save to another file?"),
+                                    TMsgDlgButtons::YesNoCancel)) {
+        case TModalResult::Yes:
+            target.clear();
+            break;
+        case TModalResult::No:
+            return true;
+        default:
+            return false;
+        }
+    }
 }
 
 // --- Start-up and close ---
@@ -168,12 +321,18 @@ void TStationSession::OpenFirstDocument()
         LoadDefaultSML();
 }
 
+bool TStationSession::QueryClose()
+{
+    return SaveChangesFirst();
+}
+
 void TStationSession::Close()
 {
     if (FDocument->Active())
         FDocument->SetActive(false);
     if (FRecording)
         FRecording->Clear();
+    FPicture.reset();
 }
 
 // --- Document notifications ---
@@ -218,24 +377,116 @@ void TStationSession::NodeChanged()
         RawXMLRefresh();
 }
 
+// --- Bringing a document in ---
+
+namespace
+{
+
+// Runs a load; its error names source first (the file layer's errors already do).
+void LoadNaming(const QString &source, const std::function<void()> &load)
+{
+    try {
+        load();
+    } catch (const EXMLDocError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (message.contains(source))
+            throw;
+        throw EXMLDocError(QStringLiteral("%1: %2").arg(source, message));
+    }
+}
+
+} // namespace
+
+void TStationSession::ShowOrRestore(TXMLDocument &document, const QString &source)
+{
+    try {
+        Batched([&] {
+            const IXMLKOVA_Station station = GetKOVA_Station(document);
+            const IXMLKOVA_Station_EquipmentSetup setup = station->Get_EquipmentSetup();
+            FView.ShowTitle(station->Get_TitleBlock());
+            FView.ShowAntenna(setup->Get_Antenna());
+            FView.ShowReceiver(setup->Get_Receiver());
+        });
+    } catch (const std::exception &e) {
+        // The pages go back to the current document, so nothing shows half of each.
+        if (FDocument->Active()) {
+            RebindSequence();
+            ShowPages();
+            ShowCurrentFileNames();
+        }
+        QString what = QString::fromUtf8(e.what());
+        if (const auto *value = dynamic_cast<const EVariantError *>(&e);
+            value && !value->Attribute().isEmpty())
+            what = QStringLiteral("%1 %2=\"%3\": %4")
+                       .arg(value->Element(), value->Attribute(), value->Text(), what);
+        throw EXMLDocError(QStringLiteral("%1: %2").arg(source, what));
+    }
+}
+
+void TStationSession::Adopt(std::unique_ptr<TXMLDocument> document)
+{
+    if (FDocument->Active())
+        FDocument->SetActive(false);
+    Disconnect(*FDocument);
+    FDocument = std::move(document);
+    Connect(*FDocument);
+    DocumentOpened();
+    RebindSequence();
+}
+
+void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString &source,
+                           bool rawLines)
+{
+    ShowOrRestore(*document, source);
+    Adopt(std::move(document));
+    if (rawLines) {
+        FRawXML = FDocument->XML().join(QLatin1Char('\n'));
+        FView.SetRawXML(FRawXML);
+    } else {
+        RawXMLRefresh();
+    }
+    MarkSaved();
+}
+
+void TStationSession::ShowCurrentFileNames()
+{
+    FView.SetFileNameBox(TFileGroup::SML, FSMLFileName.isEmpty() ? QStringLiteral("<default>")
+                                                                 : FView.ShortName(FSMLFileName));
+    if (FRecording && FRecording->GetChunkCount() > 0)
+        FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
+    if (HasPicture())
+        FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
+}
+
+void TStationSession::UpdateSmlCommands()
+{
+    const bool active = FDocument->Active();
+    const bool file = !FSMLFileName.isEmpty();
+    UpdateGroup(TFileGroup::SML, [active, file](TGroupState &g) {
+        g.CanSave = active && file;
+        g.CanSaveAs = active;
+    });
+}
+
 // --- SML file workflow ---
 
 bool TStationSession::LoadDefaultSML()
 {
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
-    LoadGeneratedSML(*FDocument);
-    ShowActiveState();
-    RebindSequence();
-    const IXMLKOVA_Station_TitleBlock_Files files = FTitleBlock->Get_Files();
-    files->Set_SML(QStringLiteral("<default>"));
-    files->Set_WAV(FWAVFileName);
-    files->Set_JPG(FJPGFileName);
-    ShowSequence();
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) {
-        g.CanSave = false;
-        g.CanSaveAs = true;
-    });
+    std::unique_ptr<TXMLDocument> document = NewDocument();
+    LoadGeneratedSML(*document);
+    {
+        // The default document records the files of the session, not a file of its own.
+        const IXMLKOVA_Station_TitleBlock_Files files =
+            GetKOVA_Station(*document)->Get_TitleBlock()->Get_Files();
+        files->Set_SML(QStringLiteral("<default>"));
+        files->Set_WAV(FWAVFileName);
+        files->Set_JPG(FJPGFileName);
+    }
+    Take(std::move(document), QStringLiteral("<default>"), false);
     FSMLFileName.clear();
+    ShowActiveState();
+    ShowCurrentFileNames();
+    UpdateSmlCommands();
     return FDocument->Active();
 }
 
@@ -243,6 +494,8 @@ void TStationSession::DefaultSMLCommand()
 {
     if (FDialogs.MessageDlg(QStringLiteral("Default SML will overwrite any current. Continue?"),
                             TMsgDlgButtons::YesCancel) != TModalResult::Yes)
+        return;
+    if (!SaveChangesFirst())
         return;
     const bool active = LoadDefaultSML();
     FView.SetStatusPanel(1, active ? QStringLiteral("SML is Active")
@@ -256,29 +509,29 @@ void TStationSession::OpenSML(const QString &fileName)
                             TMsgDlgButtons::OK);
         return;
     }
-    FDocument->LoadFromFile(fileName);
+    // Read and parsed apart from the current document: a file that fails changes nothing.
+    std::unique_ptr<TXMLDocument> document = NewDocument();
+    LoadNaming(fileName, [&] { document->LoadFromFile(fileName); });
+    Take(std::move(document), fileName, false);
+    FSMLFileName = fileName;
     ShowActiveState();
-    RebindSequence();
-    ShowPages();
-    FView.SetFileNameBox(TFileGroup::SML, FView.ShortName(fileName));
-    RawXMLRefresh();
+    ShowCurrentFileNames();
+    UpdateSmlCommands();
 }
 
 void TStationSession::OpenSMLCommand()
 {
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.CanSave = true; });
+    if (!SaveChangesFirst())
+        return;
     TFileDialogSpec spec;
     spec.Title = QStringLiteral("SML File To Open");
     spec.Filter = SMLFilter;
-    spec.InitialDir = FOpenedSML.isEmpty() ? QDir::homePath() : QFileInfo(FOpenedSML).path();
-    spec.FileName = FOpenedSML;
+    spec.InitialDir = FSMLFileName.isEmpty() ? QDir::homePath() : QFileInfo(FSMLFileName).path();
+    spec.FileName = FSMLFileName;
     const QString chosen = FDialogs.OpenFileName(spec);
     if (chosen.isEmpty())
         return;
-    FOpenedSML = chosen;
-    FSMLFileName = chosen;
     OpenSML(chosen);
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.CanSave = g.CanSaveAs = true; });
 }
 
 bool TStationSession::SaveSML(const QString &fileName)
@@ -298,11 +551,6 @@ bool TStationSession::SaveSML(const QString &fileName)
             Session.UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Enabled = true; });
         }
     } restore{*this};
-    // The typed nodes are taken afresh, as the WAV and JPG saves do: after a load whose
-    // re-bind failed (a document that is no station document) they still belong to the
-    // previous document, and the pages would be collected into it while the foreign
-    // document went to the file. The re-bind refuses such a document before anything is
-    // written.
     RebindSequence();
     CollectSequence();
     if (!TargetIsFree(fileName, {{FRecording ? FRecording->SourceFileName() : QString(),
@@ -315,24 +563,26 @@ bool TStationSession::SaveSML(const QString &fileName)
         return false;
     FView.SetFileNameBox(TFileGroup::SML, FView.ShortName(fileName));
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
+    MarkSaved();
     return true;
 }
 
 void TStationSession::SaveSMLCommand()
 {
-    const QString target = FOpenedSML;
-    if (target.isEmpty())
+    if (FSMLFileName.isEmpty() || !FDocument->Active())
         return;
     FView.SetStatusPanel(1, QStringLiteral("... SAVE working..."));
-    if (!SaveSML(target))
+    if (!SaveSML(FSMLFileName))
         return;
-    FSMLFileName = target;
     FView.SetStatusPanel(1, QStringLiteral("Save Complete"));
 }
 
 void TStationSession::SaveSMLAsCommand()
 {
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.CanSave = true; });
+    if (!FDocument->Active()) {
+        FView.SetStatusPanel(5, QStringLiteral("... No SML saved."));
+        return;
+    }
     FView.SetStatusPanel(1, QStringLiteral("... SaveAs working..."));
     TFileDialogSpec spec;
     spec.Filter = SMLFilter;
@@ -343,7 +593,9 @@ void TStationSession::SaveSMLAsCommand()
     FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
     if (!SaveSML(chosen))
         return;
+    // Save writes the copy from now on.
     FSMLFileName = chosen;
+    UpdateSmlCommands();
     FView.SetStatusPanel(1, QStringLiteral("SaveAs Complete"));
 }
 
@@ -362,6 +614,7 @@ void TStationSession::RefreshSMLCommand()
         FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
         FView.Log(QStringLiteral("After  AntennaControlsToSML; "));
     });
+    MarkPagesInSync();
 }
 
 void TStationSession::RawXMLEntered()
@@ -418,10 +671,16 @@ TModalResult TStationSession::AskTakeOver(const QString &shortName)
                                TMsgDlgButtons::YesNoCancel);
 }
 
-void TStationSession::ShowTakenOver()
+bool TStationSession::TakeOver(const std::function<QString()> &text, const QString &source)
 {
-    FRawXML = FDocument->XML().join(QLatin1Char('\n'));
-    FView.SetRawXML(FRawXML);
-    RebindSequence();
-    ShowPages();
+    // Read before anything changes: a document that does not load leaves the current one.
+    std::unique_ptr<TXMLDocument> document = NewDocument();
+    LoadNaming(source, [&] { document->LoadFromXML(text()); });
+    if (!SaveChangesFirst())
+        return false;
+    Take(std::move(document), source, true);
+    // Save keeps writing the current SML file, whatever file the taken document names.
+    ShowCurrentFileNames();
+    UpdateSmlCommands();
+    return true;
 }

@@ -34,8 +34,8 @@ public:
     const IXMLKOVA_Station &Station() const { return FStation; }
     const IXMLKOVA_Station_TitleBlock &TitleBlock() const { return FTitleBlock; }
     const IXMLKOVA_Station_EquipmentSetup &EquipmentSetup() const { return FEquipmentSetup; }
-    // The current files: the SML file last opened or saved, the recording and picture last
-    // chosen in their dialogs.
+    // The current files: the SML file last opened or saved (the one Save writes, empty for
+    // the default document), the recording and picture last opened or saved as.
     QString SMLFileName() const { return FSMLFileName; }
     // The SML file to open at start-up (from the settings).
     void SetSMLFileName(const QString &name) { FSMLFileName = name; }
@@ -66,15 +66,22 @@ public:
     // --- Start-up and close ---
     // Opens the SML file set by SetSMLFileName when it is there, else the default document.
     void OpenFirstDocument();
-    // Deactivates the document (writing a modified file-loaded one back) and lets go of
-    // the recording. Throws when the write-back fails; the window then stays open.
+    // Whether the window may close: with unsaved changes asks "Save changes to …?" (Yes
+    // saves, or asks for a name; No discards; Cancel stays). A failing save says why and
+    // asks "Save to another file?" (Yes: Save As; No: discard; Cancel: stay). Never throws.
+    bool QueryClose();
+    // Deactivates the document without writing it and lets go of the recording and picture.
     void Close();
+    // Whether the pages or the document differ from what was last loaded or saved.
+    bool HasUnsavedChanges();
 
     // --- SML file workflow ---
     // Loads the built-in default document; true when it is active afterwards.
     bool LoadDefaultSML();
-    // Loads the SML file; an empty name only shows "Orvane SML File is blank. Select and
-    // restart KOVA". Throws the document's load error.
+    // Loads the SML file and shows it; an empty name only shows "Orvane SML File is blank.
+    // Select and restart KOVA". A file that cannot be read, parsed or shown changes nothing:
+    // the pages, names and document stay the previous ones, and the error (naming the file,
+    // and for a value the element, attribute and text) is thrown.
     void OpenSML(const QString &fileName);
     // Collects the pages and writes the document to fileName. Without an active document
     // shows "... No SML saved." in panel 5 and returns false; false too when the user
@@ -89,8 +96,8 @@ public:
     void RawXMLEntered();
 
     // --- WAV tagging ---
-    // Opens the recording and offers its SML document; load errors and corrupt files are
-    // reported in status panel 5 and leave no recording to save into.
+    // Opens the recording and offers its SML document; load errors (with their reason) and
+    // corrupt files are reported in status panel 5 and leave no recording to save into.
     void OpenWAVfile(const QString &fileName);
     // Collects the pages and writes the recording with the document as its last "SML "
     // chunk to fileName (in place onto the opened file). Without a loaded recording shows
@@ -113,6 +120,33 @@ public:
     void SaveJPGAsCommand();
 
 private:
+    // Loads a document into a new object with the session's options.
+    static std::unique_ptr<TXMLDocument> NewDocument();
+    // Shows document on the pages, whole: when a show step fails, the pages show the
+    // current document again and the error is thrown, naming source.
+    void ShowOrRestore(TXMLDocument &document, const QString &source);
+    // Makes document (already shown) the current one: the old one closes unwritten.
+    void Adopt(std::unique_ptr<TXMLDocument> document);
+    void Connect(TXMLDocument &document);
+    void Disconnect(TXMLDocument &document);
+    // Brings the document in: shown whole or not at all, then current, shown in the raw
+    // XML page (as raw lines when rawLines) and taken as the unchanged state.
+    void Take(std::unique_ptr<TXMLDocument> document, const QString &source, bool rawLines);
+    // Before the current document is replaced or the window closes: true to go on.
+    bool SaveChangesFirst();
+    // Saves for SaveChangesFirst: to the SML file, or Save As without one; a failure is
+    // reported and offers another file. True when saved or discarded.
+    bool SaveBeforeLeaving();
+    // The unchanged state: the document as last loaded or saved, and the pages as their
+    // collect steps would write them when they last matched the document.
+    void MarkSaved();
+    void MarkPagesInSync();
+    QString PagesWrittenInto(const QString &documentText);
+    // The name boxes show the files Save writes: the SML file (or "<default>"), and the
+    // open recording and picture.
+    void ShowCurrentFileNames();
+    // Save and Save As of the SML group: Save needs a document and an SML file.
+    void UpdateSmlCommands();
     // Runs steps with the raw XML page refreshed once at their end (also after an error)
     // for all the node changes they make, instead of after each one.
     void Batched(const std::function<void()> &steps);
@@ -126,8 +160,9 @@ private:
     void NodeChanged();
     // The question whether the SML found in the named file replaces the current one.
     TModalResult AskTakeOver(const QString &shortName);
-    // Shows a document taken over from a recording or picture: raw XML page, re-bind, pages.
-    void ShowTakenOver();
+    // Takes over the document carried by a recording or picture when the user says Yes
+    // (and keeps or saves unsaved changes first); false when the current one stays.
+    bool TakeOver(const std::function<QString()> &text, const QString &source);
     // Runs a save; when it is refused because the file has other names (hard links), asks
     // whether to give this name a new file and runs it again if so. False when declined.
     bool SaveAllowingLinkSplit(const std::function<void(const TSaveOptions &)> &save);
@@ -144,14 +179,16 @@ private:
     QString FSMLFileName;
     QString FWAVFileName;
     QString FJPGFileName;
-    // The files last chosen in the open dialogs: the targets of Save.
-    QString FOpenedSML;
+    // The recording and picture opened (or saved as): the targets of Save.
     QString FOpenedWAV;
     QString FOpenedJPG;
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;
     std::array<TGroupState, 3> FGroups;
     QString FRawXML;
+    QString FSavedText; // the document as last loaded or saved
+    QString FSyncText;  // the document when the pages last matched it
+    QString FSyncPages; // the pages' collect steps written into FSyncText then
     int FBatchDepth = 0;
     bool FRefreshPending = false;
 };

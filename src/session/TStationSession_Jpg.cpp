@@ -16,8 +16,12 @@ const QSize PreviewSize(181, 137);
 
 void TStationSession::OpenJPG(const QString &fileName)
 {
-    // Until the picture is read and shown there is nothing to save into.
+    // Until the picture is read and shown there is nothing to save into, and no preview
+    // of an earlier picture stays under this file's name.
     FPicture.reset();
+    FOpenedJPG = fileName;
+    FJPGFileName = fileName;
+    FView.ShowPreview(QImage());
     UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
     try {
         // Locked while it is open when no other writer holds it: another Orvane then waits
@@ -59,9 +63,14 @@ void TStationSession::OpenJPG(const QString &fileName)
     }
     switch (AskTakeOver(shortName)) {
     case TModalResult::Yes:
-        FDocument->ClearXML();
-        FDocument->LoadFromXML(found->Text);
-        ShowTakenOver();
+        // A document that cannot be taken over leaves the current one, and the picture
+        // stays ready to be tagged with it.
+        try {
+            TakeOver([&] { return found->Text; }, fileName);
+        } catch (const std::exception &) {
+            ready();
+            throw;
+        }
         ready();
         break;
     case TModalResult::No:
@@ -140,18 +149,16 @@ void TStationSession::OpenJPGCommand()
     const QString chosen = FDialogs.OpenFileName(spec);
     if (chosen.isEmpty())
         return;
-    FOpenedJPG = chosen;
-    FJPGFileName = chosen;
-    OpenJPG(FJPGFileName);
+    OpenJPG(chosen);
 }
 
 void TStationSession::SaveJPGCommand()
 {
-    if (!FOpenedJPG.isEmpty()) {
-        // The document records the picture it is written into, also after a Save As.
-        FJPGFileName = FOpenedJPG;
-        SaveJPG(FOpenedJPG);
-    }
+    if (FOpenedJPG.isEmpty())
+        return;
+    // The document records the picture it is written into.
+    FJPGFileName = FOpenedJPG;
+    SaveJPG(FOpenedJPG);
     FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
 }
 
@@ -163,7 +170,20 @@ void TStationSession::SaveJPGAsCommand()
     const QString chosen = FDialogs.SaveFileName(spec);
     if (chosen.isEmpty())
         return;
+    const auto keepPrevious = [this] {
+        FJPGFileName = FOpenedJPG;
+        FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
+    };
     FJPGFileName = chosen;
     FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FJPGFileName));
-    SaveJPG(FJPGFileName);
+    bool saved = false;
+    try {
+        saved = SaveJPG(FJPGFileName);
+    } catch (const std::exception &) {
+        keepPrevious();
+        throw;
+    }
+    if (!saved)
+        return keepPrevious();
+    FOpenedJPG = chosen;
 }

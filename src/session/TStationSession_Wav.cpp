@@ -2,6 +2,8 @@
 // write the current document into it as its last "SML " chunk.
 #include "session/TStationSession.h"
 
+#include "Riff/ERiffError.h"
+#include "media/EmbeddedText.h"
 #include "media/WavTagging.h"
 
 #include <QDir>
@@ -19,11 +21,21 @@ bool IsRecording(const IRiffRW &riff)
     return riff && riff->IndexOf(FormatId) >= 0 && riff->IndexOf(DataId) >= 0;
 }
 
+// Why a recording did not load, for people: the container's check without its position.
+QString ReasonOf(const std::exception &e)
+{
+    if (const auto *riff = dynamic_cast<const ERiffError *>(&e))
+        return riff->Reason();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace
 
 void TStationSession::OpenWAVfile(const QString &fileName)
 {
     const QString shortName = FView.ShortName(fileName);
+    FOpenedWAV = fileName;
+    FWAVFileName = fileName;
     UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
     FView.SetFileNameBox(TFileGroup::WAV, shortName);
 
@@ -38,8 +50,10 @@ void TStationSession::OpenWAVfile(const QString &fileName)
     FRecording->SetLockRequest({TLockMode::Exclusive, std::chrono::milliseconds(0), false});
     try {
         FRecording->LoadFromFile(fileName);
-    } catch (const std::exception &) {
-        FView.SetStatusPanel(5, QStringLiteral("Error Loading file."));
+    } catch (const std::exception &e) {
+        const QString reason = ReasonOf(e);
+        FView.SetStatusPanel(5, QStringLiteral("Error Loading file. ") + reason);
+        FView.Log(QStringLiteral("Error Loading file %1: %2").arg(fileName, reason));
         emptyContainer();
         return;
     }
@@ -60,13 +74,20 @@ void TStationSession::OpenWAVfile(const QString &fileName)
         return;
     }
     switch (AskTakeOver(shortName)) {
-    case TModalResult::Yes:
-        FDocument->LoadFromStream(ReadStationBytes(*FRecording, sml));
-        ShowTakenOver();
+    case TModalResult::Yes: {
+        // A document that cannot be taken over leaves the current one, and the recording
+        // stays ready to be tagged with it.
+        try {
+            // Decoded as every embedded text is (a picture comment too).
+            TakeOver([&] { return DecodeEmbeddedText(ReadStationBytes(*FRecording, sml)); },
+                     fileName);
+        } catch (const std::exception &) {
+            ready();
+            throw;
+        }
         ready();
-        // The Station page showed the WAV name the document records.
-        FView.SetFileNameBox(TFileGroup::WAV, shortName);
         break;
+    }
     case TModalResult::No:
         ready();
         break;
@@ -133,18 +154,16 @@ void TStationSession::OpenWAVCommand()
     const QString chosen = FDialogs.OpenFileName(spec);
     if (chosen.isEmpty())
         return;
-    FOpenedWAV = chosen;
-    FWAVFileName = chosen;
-    OpenWAVfile(FWAVFileName);
+    OpenWAVfile(chosen);
 }
 
 void TStationSession::SaveWAVCommand()
 {
-    if (!FOpenedWAV.isEmpty()) {
-        // The document records the recording it is written into, also after a Save As.
-        FWAVFileName = FOpenedWAV;
-        SaveWAV(FOpenedWAV);
-    }
+    if (FOpenedWAV.isEmpty())
+        return;
+    // The document records the recording it is written into.
+    FWAVFileName = FOpenedWAV;
+    SaveWAV(FOpenedWAV);
     FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
 }
 
@@ -156,7 +175,22 @@ void TStationSession::SaveWAVAsCommand()
     const QString chosen = FDialogs.SaveFileName(spec);
     if (chosen.isEmpty())
         return;
+    // Until the copy is written, the name box and Save keep the recording they had.
+    const auto keepPrevious = [this] {
+        FWAVFileName = FOpenedWAV;
+        FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
+    };
     FWAVFileName = chosen;
     FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FWAVFileName));
-    SaveWAV(FWAVFileName);
+    bool saved = false;
+    try {
+        saved = SaveWAV(FWAVFileName);
+    } catch (const std::exception &) {
+        keepPrevious();
+        throw;
+    }
+    if (!saved)
+        return keepPrevious();
+    // Save writes the copy from now on.
+    FOpenedWAV = chosen;
 }

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -314,13 +316,14 @@ TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndKept)
 
 // --- The SML commands ---
 
-TEST_F(MainWindowTest, OpenCancelledStillEnablesSave)
+TEST_F(MainWindowTest, ACancelledOpenLeavesSaveOffOnButtonAndMenu)
 {
     TfrmOrvane &w = Start();
     ExpectSaveEnabling(w, {false, false, true});
     script->ChooseOpen(QString());
     Ctl<QAction>(w, "mnuSMLFileOpen")->trigger();
-    ExpectSaveEnabling(w, {true, true, true});
+    // Without an SML file, Save would have nothing to write: off on button and menu alike.
+    ExpectSaveEnabling(w, {false, false, true});
     EXPECT_EQ(script->Asked().back().Spec.Title, QStringLiteral("SML File To Open"));
     EXPECT_EQ(script->Asked().back().Spec.Filter,
               QStringLiteral("XML Files (*.xml)|*.xml|SML Files (*.sml)|*.sml"));
@@ -352,6 +355,32 @@ TEST_F(MainWindowTest, OpenEditSaveWritesOnceAndTheNextStartOpensTheFile)
     TfrmOrvane &next = Start();
     EXPECT_EQ(next.Session().SMLFileName(), file);
     EXPECT_EQ(Ctl<QLineEdit>(next, "edTargetName")->text(), QStringLiteral("Altair"));
+}
+
+TEST_F(MainWindowTest, CtrlSWritesTheFileTheNameBoxShows)
+{
+    // After the start-up reopens the last file, and after a Save As, Ctrl+S writes the
+    // file shown in the SML name box.
+    const QString file = WriteDocument(QStringLiteral("station.xml"));
+    writeFile(SettingsFile(), "[General]\nLeft=10\nTop=20\nSMLFile=" + file.toUtf8() + "\n");
+    TfrmOrvane &w = Start();
+    QAction *save = Ctl<QAction>(w, "mnuSaveSML");
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    ExpectSaveEnabling(w, {true, true, true});
+    Ctl<QLineEdit>(w, "edTargetName")->setText(QStringLiteral("Altair"));
+    save->trigger();
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Altair"));
+
+    const QString copy = PathOf(QStringLiteral("copy.xml"));
+    script->ChooseSave(copy);
+    Ctl<QPushButton>(w, "btnSMLSaveAs")->click();
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), w.ShortName(copy));
+    Ctl<QLineEdit>(w, "edTargetName")->setText(QStringLiteral("Deneb"));
+    save->trigger();
+    EXPECT_EQ(AttributeIn(copy, "Target", "TargetName"), QStringLiteral("Deneb"));
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Altair"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), copy);
 }
 
 TEST_F(MainWindowTest, StationPositionSurvivesASave)
@@ -411,24 +440,55 @@ TEST_F(MainWindowTest, RawXMLPageFollowsTheDocument)
                     .contains(QStringLiteral("TargetName=\"Sirius\"")));
 }
 
-TEST_F(MainWindowTest, FailingAutoSaveKeepsTheWindowOpen)
+TEST_F(MainWindowTest, ExitAsksForUnsavedWorkAndAFailedSaveKeepsTheWindow)
 {
     QDir(FDir.path()).mkdir(QStringLiteral("sub"));
     const QString file = WriteDocument(QStringLiteral("sub/doc.xml"));
     TfrmOrvane &w = Start();
     OpenThroughDialog(file);
+    // Typed on the page, never collected: still not lost at exit.
     Ctl<QLineEdit>(w, "edTargetName")->setText(QStringLiteral("Mira"));
-    Ctl<QPushButton>(w, "btnRefreshSML")->click();
     ASSERT_TRUE(QDir(PathOf(QStringLiteral("sub"))).removeRecursively());
 
-    script->Answer(TModalResult::OK);
+    // Save changes? Yes; the save fails and says why; Save to another file? Cancel.
+    script->Answer(TModalResult::Yes).Answer(TModalResult::OK).Answer(TModalResult::Cancel);
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
+    const auto &asked = script->Asked();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[1].Text, QStringLiteral("Save changes to %1?").arg(w.ShortName(file)));
+    EXPECT_EQ(asked[2].Type, TMsgDlgType::Error);
+    EXPECT_TRUE(asked[2].Text.contains(QStringLiteral("doc.xml"))) << asked[2].Text;
+    EXPECT_EQ(asked[3].Text, QStringLiteral("Save to another file?"));
     EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
 
     QDir(FDir.path()).mkdir(QStringLiteral("sub"));
+    script->Answer(TModalResult::Yes);
     EXPECT_TRUE(w.close());
     EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Mira"));
+}
+
+TEST_F(MainWindowTest, AValueThatDoesNotConvertLeavesThePreviousDocumentOnEveryPage)
+{
+    const QString good = WriteDocument(QStringLiteral("good.xml"));
+    QByteArray bytes = SampleDocument();
+    bytes.replace(R"(TargetName="Vega")", R"(TargetName="Mira")");
+    bytes.replace(R"(ConstID="0")", R"(ConstID="eleven")");
+    const QString bad = WriteDocument(QStringLiteral("eleven.xml"), bytes);
+    TfrmOrvane &w = Start();
+    OpenThroughDialog(good);
+    script->ChooseOpen(bad).Answer(TModalResult::OK);
+    Ctl<QPushButton>(w, "btnOpenSMLFile")->click();
+    const auto &report = script->Asked().back();
+    EXPECT_EQ(report.Type, TMsgDlgType::Error);
+    EXPECT_TRUE(report.Text.contains(bad + QStringLiteral(": Target ConstID=\"eleven\"")))
+        << report.Text;
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edTargetName")->text(), QStringLiteral("Vega"));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), w.ShortName(good));
+    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("SML is Active"));
+    EXPECT_EQ(w.Session().SMLFileName(), good);
+    // Nothing to save: the pages show the document that is open.
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(readFile(good), SampleDocument());
 }
 
 // --- Document notifications ---
@@ -481,6 +541,47 @@ TEST_F(MainWindowTest, ARecordingOpenedThroughTheMenuLightsItsGroupAndOffersItsS
         EXPECT_FALSE(Ctl<QPushButton>(w, name)->isEnabled()) << name;
     EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledJPGOpen")->Lit());
     EXPECT_EQ(w.Session().WAVFileName(), wav);
+}
+
+TEST_F(MainWindowTest, StatusPanelsShowWholeTextsOrShortenThemWithTheWholeTextAsTooltip)
+{
+    TfrmOrvane &w = Start();
+    w.show();
+    const QString missing = QStringLiteral("/var/lib/station/recordings/2026-12-13/") +
+                            QString(60, QLatin1Char('x')) + QStringLiteral("/hit-4711.wav");
+    const QString texts[] = {
+        QStringLiteral("Stat:"),
+        QStringLiteral("Doc about to close"),
+        QStringLiteral("File Does Not Exist so creating"),
+        QStringLiteral(" Open an existing SML file"),
+        QStringLiteral("Event"),
+        QStringLiteral("Error Loading file. Cannot open file \"%1\". No such file or directory")
+            .arg(missing),
+    };
+    for (int i = 0; i < 6; ++i)
+        w.SetStatusPanel(i, texts[i]);
+    w.statusBar()->layout()->activate();
+    QApplication::processEvents();
+    if (qEnvironmentVariableIsSet("ORVANE_PAGE_GRAB"))
+        w.statusBar()->grab().save(qEnvironmentVariable("ORVANE_PAGE_GRAB") + "/status-bar.png");
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto *panel = Ctl<QLabel>(w, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
+        EXPECT_EQ(w.StatusPanel(i), texts[i]);
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()),
+                  panel->contentsRect().width())
+            << panel->text();
+        if (panel->text() != texts[i]) {
+            EXPECT_TRUE(panel->text().contains(QChar(0x2026))) << panel->text();
+            EXPECT_EQ(panel->toolTip(), texts[i]);
+        } else {
+            EXPECT_TRUE(panel->toolTip().isEmpty());
+        }
+    }
+    // The short texts are whole; the long one is shortened in the middle, keeping its ends.
+    EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus2")->text(), texts[2]);
+    EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus1")->text(), texts[1]);
+    EXPECT_TRUE(Ctl<QLabel>(w, "pnlStatus5")->text().startsWith(QStringLiteral("Error Loading")));
 }
 
 // --- Frame: hints, print, menus, block diagram ---

@@ -123,9 +123,9 @@ TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
         TSaves Saves;
         QString NameBox; // empty: the picture's short name
     } cases[] = {
-        // Yes shows the JPG name the taken-over document records.
-        {TModalResult::Yes, QStringLiteral("Vega"), true, AllSavesOn,
-         QStringLiteral("http://www.example.org/station/observation")},
+        // Yes keeps showing the picture Save writes, not the JPG name the taken-over
+        // document records.
+        {TModalResult::Yes, QStringLiteral("Vega"), true, AllSavesOn, {}},
         {TModalResult::No, QStringLiteral("Deneb"), true, AllSavesOn, {}},
         {TModalResult::Cancel, QStringLiteral("Deneb"), false, AllSavesOff,
          QStringLiteral("No JPG Selected")},
@@ -143,8 +143,16 @@ TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
         Run([&] { session->OpenWAVCommand(); });
         ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
         NewMessages();
-        Open(jpg, c.Answer);
-        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(view.ShortName(jpg))});
+        // Taking a document over first asks about the collected target, which is given up.
+        if (c.Answer == TModalResult::Yes)
+            script.ChooseOpen(jpg).Answer(c.Answer).Answer(TModalResult::No);
+        else
+            script.ChooseOpen(jpg).Answer(c.Answer);
+        Run([&] { session->OpenJPGCommand(); });
+        std::vector<QString> asked{TakeOverQuestion(view.ShortName(jpg))};
+        if (c.Answer == TModalResult::Yes)
+            asked.push_back(QStringLiteral("Save changes to <default>?"));
+        EXPECT_EQ(NewMessages(), asked);
         EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
         EXPECT_EQ(view.Target, c.TargetAfter);
         EXPECT_EQ(DocumentTarget(), c.TargetAfter);
@@ -194,14 +202,14 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_JPG(), jpg);
 }
 
-TEST_F(JpgWorkflowTest, ATakenOverDocumentIsNeverWrittenBackAtClose)
+TEST_F(JpgWorkflowTest, ATakenOverDocumentIsWrittenBackOnlyWhenTheUserSaysSo)
 {
     // The SML file stays the one to open next time, but the document taken over from the
     // picture, even when changed, goes into neither the SML file nor the picture.
     const QString sml = PathOf(QStringLiteral("station.xml"));
     writeFile(sml, StationDocument(QStringLiteral("Deneb")));
     const QString jpg = WritePicture(QStringLiteral("tagged.jpg"), QStringLiteral("Vega"));
-    ExpectTakeOverNeverWrittenBackAtClose(sml, jpg, [&] { Open(jpg, TModalResult::Yes); });
+    ExpectTakeOverWrittenOnlyWhenAskedAtClose(sml, jpg, [&] { Open(jpg, TModalResult::Yes); });
 }
 
 TEST_F(JpgWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
@@ -324,4 +332,22 @@ TEST_F(JpgWorkflowTest, RealPicturesDecodeToTheSamePixelsAfterTagging)
         EXPECT_FALSE(DocumentIn(jpg).isEmpty());
     }
     EXPECT_GT(tagged, 0);
+}
+
+TEST_F(JpgWorkflowTest, AnUnreadablePictureLeavesNoPreviewOfTheLastOne)
+{
+    const QString jpg = WritePicture(QStringLiteral("plain.jpg"));
+    Open(jpg);
+    ASSERT_FALSE(view.Preview.isNull());
+    const QString broken = PathOf(QStringLiteral("broken.jpg"));
+    writeFile(broken, Picture().left(40));
+    Open(broken);
+    EXPECT_TRUE(view.Preview.isNull()) << "no picture shown under the broken file's name";
+    const QString missing = PathOf(QStringLiteral("missing.jpg"));
+    Open(jpg);
+    ASSERT_FALSE(view.Preview.isNull());
+    script.ChooseOpen(missing).Answer(TModalResult::OK);
+    Run([&] { session->OpenJPGCommand(); });
+    EXPECT_TRUE(view.Preview.isNull());
+    EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOff);
 }

@@ -83,10 +83,11 @@ protected:
     }
 
     // Opens the SML file sml, takes over the document tagged into media through takeOver,
-    // changes and collects it, and closes the session: the taken-over document goes into
-    // neither file, and the SML file stays the one to open next time.
-    void ExpectTakeOverNeverWrittenBackAtClose(const QString &sml, const QString &media,
-                                               const std::function<void()> &takeOver)
+    // changes and collects it, and closes the session: asked whether to save the changes
+    // and answering No, the taken-over document goes into neither file, and the SML file
+    // stays the one to open next time.
+    void ExpectTakeOverWrittenOnlyWhenAskedAtClose(const QString &sml, const QString &media,
+                                                   const std::function<void()> &takeOver)
     {
         const QByteArray document = testsupport::readFile(sml);
         const QByteArray tagged = testsupport::readFile(media);
@@ -94,10 +95,17 @@ protected:
         Run([&] { session->OpenSMLCommand(); });
         takeOver();
         ASSERT_EQ(view.Target, QStringLiteral("Vega"));
+        // The name box shows the file Save writes, not the one the taken document names.
+        EXPECT_EQ(view.NameBox(TFileGroup::SML), view.ShortName(sml));
         view.Target = QStringLiteral("Altair");
         session->RefreshSMLCommand();
-        ASSERT_TRUE(session->Document().Modified());
+        NewMessages();
 
+        script.Answer(TModalResult::No);
+        EXPECT_TRUE(session->QueryClose());
+        EXPECT_EQ(
+            NewMessages(),
+            std::vector<QString>{QStringLiteral("Save changes to %1?").arg(view.ShortName(sml))});
         session->Close();
         EXPECT_EQ(testsupport::readFile(sml), document);
         EXPECT_EQ(testsupport::readFile(media), tagged);

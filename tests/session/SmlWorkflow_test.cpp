@@ -1,6 +1,6 @@
 // The session's SML file workflow: the default document, Open, Save and Save As with
-// what each offers afterwards, failed opens and saves, Refresh, the write-back at close,
-// and the document's notifications switching the three file groups.
+// what each offers afterwards, failed opens and saves, Refresh, unsaved changes at Open,
+// Default SML and close, and the document's notifications switching the file groups.
 #include "SessionTest.h"
 
 #include <QDateTime>
@@ -75,8 +75,14 @@ TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
     EXPECT_EQ(session->Document().FileName(), file);
     EXPECT_EQ(view.Target, QStringLiteral("typed, not collected"));
 
-    script.Answer(TModalResult::Yes);
+    // The typed target is unsaved work: the user is asked, and No gives it up.
+    NewMessages();
+    script.Answer(TModalResult::Yes).Answer(TModalResult::No);
     Run([&] { session->DefaultSMLCommand(); });
+    EXPECT_EQ(
+        NewMessages(),
+        (std::vector<QString>{QStringLiteral("Default SML will overwrite any current. Continue?"),
+                              QStringLiteral("Save changes to %1?").arg(view.ShortName(file))}));
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SML is Active"));
     EXPECT_EQ(view.NameBox(TFileGroup::SML), QStringLiteral("<default>"));
     EXPECT_EQ(view.Target, QStringLiteral("String"));
@@ -87,11 +93,49 @@ TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SmlWorkflowTest, ACancelledOpenStillOffersSave)
+TEST_F(SmlWorkflowTest, UnsavedWorkIsSavedKeptOrGivenUpAsTheUserSays)
+{
+    // Open, Default SML and the close each ask before the work is gone; Yes saves it to
+    // the SML file, Cancel keeps everything as it is.
+    const QString file = WriteDocument(QStringLiteral("a.xml"));
+    const QString other =
+        WriteDocument(QStringLiteral("b.xml"), StationDocument(QStringLiteral("Rigel")));
+    Open(file);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(session->HasUnsavedChanges()) << "nothing changed since the open";
+    view.Target = QStringLiteral("Altair");
+    EXPECT_TRUE(session->HasUnsavedChanges()) << "a value typed on a page";
+
+    const QString question = QStringLiteral("Save changes to %1?").arg(view.ShortName(file));
+    NewMessages();
+    script.Answer(TModalResult::Cancel);
+    Run([&] { session->OpenSMLCommand(); });
+    EXPECT_EQ(NewMessages(), std::vector<QString>{question});
+    EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
+    EXPECT_EQ(view.Target, QStringLiteral("Altair"));
+    EXPECT_EQ(session->SMLFileName(), file);
+
+    script.Answer(TModalResult::Yes).ChooseOpen(other);
+    Run([&] { session->OpenSMLCommand(); });
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Altair"));
+    EXPECT_EQ(view.Target, QStringLiteral("Rigel"));
+    EXPECT_EQ(session->SMLFileName(), other);
+
+    // Nothing changed: the close asks nothing and writes nothing.
+    NewMessages();
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_TRUE(NewMessages().empty());
+    session->Close();
+    EXPECT_EQ(readFile(other), StationDocument(QStringLiteral("Rigel")));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SmlWorkflowTest, ACancelledOpenChangesNothing)
 {
     EXPECT_EQ(SmlSaves(), (TSmlSaves{false, true}));
     Open(QString());
-    EXPECT_EQ(SmlSaves(), (TSmlSaves{true, true}));
+    // Save stays off: without an SML file it would have nothing to write to.
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{false, true}));
     EXPECT_EQ(script.Asked().back().Spec.Title, QStringLiteral("SML File To Open"));
     EXPECT_EQ(script.Asked().back().Spec.Filter,
               QStringLiteral("XML Files (*.xml)|*.xml|SML Files (*.sml)|*.sml"));
@@ -116,17 +160,23 @@ TEST_F(SmlWorkflowTest, OpenEditSaveWritesOnceAndTheNextStartOpensTheFile)
     EXPECT_TRUE(view.State(TFileGroup::SML).Enabled);
     const QByteArray saved = readFile(file);
 
+    EXPECT_TRUE(session->QueryClose()) << "nothing left to save";
     session->Close();
-    EXPECT_EQ(readFile(file), saved) << "the close has nothing left to write";
+    EXPECT_EQ(readFile(file), saved);
     EXPECT_EQ(session->SMLFileName(), file);
 
+    // The next start opens the file, and Save (Ctrl+S) writes it at once.
     Restart(file);
     EXPECT_EQ(session->SMLFileName(), file);
     EXPECT_EQ(view.Target, QStringLiteral("Altair"));
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{true, true}));
+    view.Target = QStringLiteral("Rigel");
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Rigel"));
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SmlWorkflowTest, SaveWritesToTheFileLastOpenedEvenAfterSaveAs)
+TEST_F(SmlWorkflowTest, SaveAfterSaveAsWritesTheCopy)
 {
     const QString a = WriteDocument(QStringLiteral("a.xml"));
     const QString b = PathOf(QStringLiteral("b.xml"));
@@ -137,13 +187,24 @@ TEST_F(SmlWorkflowTest, SaveWritesToTheFileLastOpenedEvenAfterSaveAs)
     EXPECT_EQ(script.Asked().back().Spec.DefaultExt, QStringLiteral("xml"));
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SaveAs Complete"));
     EXPECT_EQ(session->SMLFileName(), b);
+    EXPECT_EQ(view.NameBox(TFileGroup::SML), b);
     EXPECT_EQ(AttributeIn(b, "Files", "SML"), a) << "the name current before the Save As";
 
     view.Target = QStringLiteral("Deneb");
     Run([&] { session->SaveSMLCommand(); });
-    EXPECT_EQ(session->SMLFileName(), a);
-    EXPECT_EQ(AttributeIn(a, "Target", "TargetName"), QStringLiteral("Deneb"));
-    EXPECT_EQ(AttributeIn(b, "Target", "TargetName"), QStringLiteral("Vega"));
+    EXPECT_EQ(session->SMLFileName(), b);
+    EXPECT_EQ(AttributeIn(b, "Target", "TargetName"), QStringLiteral("Deneb"));
+    EXPECT_EQ(AttributeIn(a, "Target", "TargetName"), QStringLiteral("Vega"));
+
+    // After the default document too: Save As gives Save its file.
+    session->LoadDefaultSML();
+    const QString c = PathOf(QStringLiteral("c.xml"));
+    script.ChooseSave(c);
+    Run([&] { session->SaveSMLAsCommand(); });
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{true, true}));
+    view.Target = QStringLiteral("Mira");
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_EQ(AttributeIn(c, "Target", "TargetName"), QStringLiteral("Mira"));
 }
 
 TEST_F(SmlWorkflowTest, SaveAsStampsTheCreationTimeAndRecordsNoSMLNameAfterTheDefault)
@@ -165,46 +226,68 @@ TEST_F(SmlWorkflowTest, SaveAsStampsTheCreationTimeAndRecordsNoSMLNameAfterTheDe
     EXPECT_EQ(view.NameBox(TFileGroup::SML), target);
 }
 
-TEST_F(SmlWorkflowTest, WithoutADocumentSavesReportFailureOnly)
+TEST_F(SmlWorkflowTest, AFileThatCannotBeShownChangesNothing)
 {
-    const QString broken = WriteDocument(QStringLiteral("broken.xml"), "not xml at all");
-    Open(broken);
-    EXPECT_FALSE(LastError().isEmpty()) << "the load error is reported";
-    ASSERT_FALSE(session->Document().Active());
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Doc about to close"));
-    EXPECT_EQ(session->SMLFileName(), broken);
-
+    // A file that is no XML, and one with a value that does not convert: the error names
+    // the file (and the element, attribute and value), and the previous document stays
+    // whole: pages, name box, file name and what Save writes.
+    const QString good = WriteDocument(QStringLiteral("good.xml"));
+    QByteArray eleven = StationDocument(QStringLiteral("Mira"));
+    eleven.replace(R"(ConstID="0")", R"(ConstID="eleven")");
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        QString Error; // %1: the file
+    } cases[] = {
+        {"not-xml.xml", "not xml at all", QStringLiteral("%1")},
+        {"cut.xml", "<KOVA_Station>", QStringLiteral("%1")},
+        {"eleven.xml", eleven, QStringLiteral("%1: Target ConstID=\"eleven\": Could not convert")},
+        {"other.xml", "<Station/>", QStringLiteral("%1: ")},
+    };
+    Open(good);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString bad = WriteDocument(QString::fromLatin1(c.Name), c.Bytes);
+        errors.clear();
+        Open(bad);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(LastError().contains(c.Error.arg(bad))) << LastError();
+        EXPECT_TRUE(session->Document().Active());
+        EXPECT_EQ(view.Target, QStringLiteral("Vega"));
+        EXPECT_EQ(DocumentTarget(), QStringLiteral("Vega"));
+        EXPECT_EQ(view.NameBox(TFileGroup::SML), good);
+        EXPECT_EQ(session->SMLFileName(), good);
+        EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SML is Active"));
+        EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
+        EXPECT_FALSE(session->HasUnsavedChanges());
+    }
+    // Save writes the document shown, into its own file.
+    errors.clear();
     Run([&] { session->SaveSMLCommand(); });
-    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... No SML saved."));
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SAVE working..."));
-
-    const QString target = PathOf(QStringLiteral("never.xml"));
-    script.ChooseSave(target);
-    Run([&] { session->SaveSMLAsCommand(); });
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SaveAs working..."));
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(session->SMLFileName(), broken);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(AttributeIn(good, "Target", "TargetName"), QStringLiteral("Vega"));
+    EXPECT_EQ(AttributeIn(good, "Target", "ConstID"), QStringLiteral("0"));
 }
 
-TEST_F(SmlWorkflowTest, AFailedOpenClosesTheDocumentAndLeavesThePagesAsTheyWere)
+TEST_F(SmlWorkflowTest, WithoutADocumentNothingOffersASaveAndNothingIsStamped)
 {
-    const QString good = WriteDocument(QStringLiteral("good.xml"));
-    const QString bad = WriteDocument(QStringLiteral("bad.xml"), "<KOVA_Station>");
-    Open(good);
-    const int shown = view.ShowSteps;
+    // A stored file that does not load at start-up leaves no document.
+    const QString broken = WriteDocument(QStringLiteral("broken.xml"), "not xml at all");
+    EXPECT_ANY_THROW(Restart(broken));
+    ASSERT_FALSE(session->Document().Active());
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{false, false}));
+    const QString panel1 = view.StatusPanel(1);
+    const QString stamp = view.CreatedOn;
 
-    Open(bad);
-    EXPECT_FALSE(LastError().isEmpty());
-    EXPECT_FALSE(session->Document().Active());
-    EXPECT_FALSE(view.State(TFileGroup::SML).Lit);
-    for (const TFileGroup media : {TFileGroup::WAV, TFileGroup::JPG}) {
-        EXPECT_FALSE(view.State(media).MenuEnabled);
-        EXPECT_FALSE(view.State(media).Enabled);
-    }
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Doc about to close"));
-    EXPECT_EQ(view.ShowSteps, shown) << "the pages keep the previous document";
-    EXPECT_EQ(view.Target, QStringLiteral("Vega"));
-    EXPECT_EQ(session->SMLFileName(), bad);
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_EQ(view.StatusPanel(1), panel1) << "no save is said to be working";
+    Run([&] { session->SaveSMLAsCommand(); });
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... No SML saved."));
+    EXPECT_EQ(view.StatusPanel(1), panel1);
+    EXPECT_EQ(view.CreatedOn, stamp) << "no creation time for a save that did not happen";
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(session->SMLFileName(), broken) << "tried again at the next start";
+    EXPECT_TRUE(session->QueryClose());
 }
 
 TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
@@ -214,60 +297,86 @@ TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
     EXPECT_TRUE(LastError().contains(QStringLiteral("x.xml"))) << LastError();
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SaveAs working..."));
     EXPECT_TRUE(session->SMLFileName().isEmpty());
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{false, true}));
     EXPECT_TRUE(view.State(TFileGroup::SML).Enabled)
         << "Open and Default SML stay usable after a failed save";
 }
 
 TEST_F(SmlWorkflowTest, SaveBeforeAnyOpenDoesNothing)
 {
+    EXPECT_FALSE(session->Group(TFileGroup::SML).CanSave);
     Run([&] { session->SaveSMLCommand(); });
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SML is Active"));
     EXPECT_TRUE(script.Asked().empty());
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SmlWorkflowTest, RefreshCollectsThePagesAndCloseWritesThemBack)
+TEST_F(SmlWorkflowTest, RefreshCollectsThePagesAndTheCloseAsksBeforeWriting)
 {
     const QString file = WriteDocument(QStringLiteral("refresh.xml"));
     Open(file);
     view.Target = QStringLiteral("Polaris");
     const int collected = view.CollectSteps;
     session->RefreshSMLCommand();
-    EXPECT_EQ(view.CollectSteps, collected + 3);
+    EXPECT_GE(view.CollectSteps, collected + 3);
     EXPECT_TRUE(view.RawXML.contains(QStringLiteral("TargetName=\"Polaris\"")));
     EXPECT_EQ(readFile(file), StationDocument(QStringLiteral("Vega"))) << "Refresh saves nothing";
+    script.Answer(TModalResult::Yes);
+    EXPECT_TRUE(session->QueryClose());
     session->Close();
     EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Polaris"));
 }
 
-TEST_F(SmlWorkflowTest, CloseWritesNothingForUncollectedEditsOrTheDefaultDocument)
+TEST_F(SmlWorkflowTest, TheCloseWritesNothingUnasked)
 {
+    // Typed and not collected: asked for, and No keeps the file as it was.
     const QString file = WriteDocument(QStringLiteral("kept.xml"));
     Open(file);
     view.Target = QStringLiteral("only on screen");
+    script.Answer(TModalResult::No);
+    EXPECT_TRUE(session->QueryClose());
     session->Close();
     EXPECT_EQ(readFile(file), StationDocument(QStringLiteral("Vega")));
 
+    // The default document, collected without a change: nothing to ask, nothing written.
     Restart(QString());
     session->RefreshSMLCommand();
-    EXPECT_TRUE(session->Document().Modified());
+    NewMessages();
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_TRUE(NewMessages().empty());
     session->Close();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.xml")});
 }
 
-TEST_F(SmlWorkflowTest, AFailingWriteBackAtCloseIsAnErrorAndCanBeRetried)
+TEST_F(SmlWorkflowTest, AFailingSaveAtCloseSaysWhyAndOffersAnotherFile)
 {
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const QString file = WriteDocument(QStringLiteral("sub/doc.xml"));
     Open(file);
     view.Target = QStringLiteral("Mira");
-    session->RefreshSMLCommand();
     ASSERT_TRUE(QDir(PathOf(QStringLiteral("sub"))).removeRecursively());
 
-    EXPECT_ANY_THROW(session->Close());
-    QDir(dir.path()).mkdir(QStringLiteral("sub"));
-    session->Close();
-    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Mira"));
+    // Save changes? Yes; it fails and says why; Save to another file? Cancel stays.
+    script.Answer(TModalResult::Yes).Answer(TModalResult::Cancel);
+    EXPECT_FALSE(session->QueryClose());
+    ASSERT_EQ(view.Reported.size(), 1u);
+    EXPECT_TRUE(view.Reported.back().contains(QStringLiteral("doc.xml"))) << view.Reported.back();
+    EXPECT_EQ(script.Messages().back(), QStringLiteral("Save to another file?"));
+    EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
+
+    // No gives the work up: the window may close, nothing was written.
+    script.Answer(TModalResult::Yes).Answer(TModalResult::No);
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList());
+
+    // Yes saves to another file, which Save writes from then on.
+    const QString other = PathOf(QStringLiteral("other.xml"));
+    script.Answer(TModalResult::Yes).Answer(TModalResult::Yes).ChooseSave(other);
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_EQ(AttributeIn(other, "Target", "TargetName"), QStringLiteral("Mira"));
+    EXPECT_EQ(session->SMLFileName(), other);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SmlWorkflowTest, TheDocumentsStateSwitchesTheFileGroupsAndMenus)

@@ -19,6 +19,7 @@ public:
     // The Station page's target name and creation time, as a user would have typed them.
     QString Target;
     QString CreatedOn;
+    int ConstID = 0;
     // What the session showed.
     std::map<TFileGroup, TGroupState> Groups;
     std::map<TFileGroup, QString> NameBoxes;
@@ -39,6 +40,9 @@ public:
         ++ShowSteps;
         CreatedOn = title->Get_Version()->Get_CreatedOn();
         Target = title->Get_Target()->Get_TargetName();
+        // A typed value, read as the Station page reads it: text that does not convert
+        // fails the show step after the target was shown.
+        ConstID = title->Get_Target()->Get_ConstID();
         const auto files = title->Get_Files();
         NameBoxes[TFileGroup::SML] = ShortName(files->Get_SML());
         NameBoxes[TFileGroup::JPG] = ShortName(files->Get_JPG());
@@ -98,5 +102,9 @@ public:
         return std::make_unique<TQuiet>();
     }
     void Log(const QString &text) override { LogLines.push_back(text); }
-    void ReportError(const std::exception &) override {}
+    void ReportError(const std::exception &e) override
+    {
+        Reported.push_back(QString::fromUtf8(e.what()));
+    }
+    std::vector<QString> Reported; // errors the session reported and went on after
 };

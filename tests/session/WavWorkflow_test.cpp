@@ -150,8 +150,16 @@ TEST_F(WavWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
         Run([&] { session->OpenJPGCommand(); });
         ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
         NewMessages();
-        Open(wav, c.Answer);
-        EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(view.ShortName(wav))});
+        // Taking a document over first asks about the collected target, which is given up.
+        if (c.Answer == TModalResult::Yes)
+            script.ChooseOpen(wav).Answer(c.Answer).Answer(TModalResult::No);
+        else
+            script.ChooseOpen(wav).Answer(c.Answer);
+        Run([&] { session->OpenWAVCommand(); });
+        std::vector<QString> asked{TakeOverQuestion(view.ShortName(wav))};
+        if (c.Answer == TModalResult::Yes)
+            asked.push_back(QStringLiteral("Save changes to <default>?"));
+        EXPECT_EQ(NewMessages(), asked);
         EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
         EXPECT_EQ(script.Asked().back().Type, TMsgDlgType::None);
         EXPECT_EQ(view.Target, c.TargetAfter);
@@ -191,27 +199,31 @@ TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
     EXPECT_TRUE(DocumentIn(copy).contains(QStringLiteral("TargetName=\"Altair\"")));
     EXPECT_TRUE(DocumentIn(wav).contains(QStringLiteral("TargetName=\"Vega\"")));
 
-    // Tag && Save goes to the file opened, not to the Save As target; twice leaves one chunk.
+    // Tag && Save after a Save As goes to the copy the name box shows; twice leaves one
+    // chunk, and the recording opened first keeps its document.
     view.Target = QStringLiteral("Deneb");
     Run([&] { session->SaveWAVCommand(); });
     Run([&] { session->SaveWAVCommand(); });
-    EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(wav));
-    const auto chunks = ChunksOf(wav);
+    EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(copy));
+    const auto chunks = ChunksOf(copy);
     int documents = 0;
     for (const auto &c : chunks)
         documents += c.first == "SML ";
     EXPECT_EQ(documents, 1);
     EXPECT_EQ(chunks.back().first, QByteArray("SML "));
-    EXPECT_TRUE(DocumentIn(copy).contains(QStringLiteral("TargetName=\"Altair\"")));
+    EXPECT_TRUE(DocumentIn(wav).contains(QStringLiteral("TargetName=\"Vega\"")));
 
     // Reopened and answered Yes, each file gives its saved document back.
     for (const auto &[file, target] :
-         {std::pair{copy, QStringLiteral("Altair")}, std::pair{wav, QStringLiteral("Deneb")}}) {
+         {std::pair{copy, QStringLiteral("Deneb")}, std::pair{wav, QStringLiteral("Vega")}}) {
         session->LoadDefaultSML();
         Open(file, TModalResult::Yes);
         EXPECT_EQ(view.Target, target);
-        EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_WAV(), file);
     }
+    // The copy's document records the copy as its recording.
+    session->LoadDefaultSML();
+    Open(copy, TModalResult::Yes);
+    EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_WAV(), copy);
 }
 
 TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
@@ -227,9 +239,22 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
          noData,
          QStringLiteral("Corrupt file: %1"),
          {QStringLiteral("This WAV File is corrupt...")}},
-        {"text.wav", "not a recording at all", QStringLiteral("Error Loading file."), {}},
-        {"cut.wav", Recording().left(30), QStringLiteral("Error Loading file."), {}},
-        {"missing.wav", {}, QStringLiteral("Error Loading file."), {}},
+        // The reason follows, without the position of the check in the program.
+        {"text.wav",
+         "not a recording at all",
+         QStringLiteral("Error Loading file. Chunk \"ing \" at offset 12 declares 1629516897 "
+                        "bytes, but only 2 remain in the file"),
+         {}},
+        {"cut.wav",
+         Recording().left(30),
+         QStringLiteral("Error Loading file. Chunk \"fmt \" at offset 12 declares 16 bytes, but "
+                        "only 10 remain in the file"),
+         {}},
+        {"missing.wav",
+         {},
+         QStringLiteral("Error Loading file. Cannot open file \"%2\". No such "
+                        "file or directory"),
+         {}},
     };
     const QString good = WriteRecording(QStringLiteral("good.wav"));
     for (const auto &c : cases) {
@@ -244,9 +269,16 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
         for (std::size_t i = 0; i < c.Messages.size(); ++i)
             script.Answer(TModalResult::OK);
         Run([&] { session->OpenWAVCommand(); });
-        EXPECT_EQ(view.StatusPanel(5), c.Status.contains(QLatin1String("%1"))
-                                           ? c.Status.arg(view.ShortName(path))
-                                           : c.Status);
+        QString status = c.Status;
+        status.replace(QLatin1String("%1"), view.ShortName(path));
+        status.replace(QLatin1String("%2"), path);
+        EXPECT_EQ(view.StatusPanel(5), status);
+        // The reason goes to the log too, with the file it is about.
+        if (status.startsWith(QLatin1String("Error Loading file. "))) {
+            ASSERT_FALSE(view.LogLines.empty());
+            EXPECT_TRUE(view.LogLines.back().contains(path)) << view.LogLines.back();
+            EXPECT_TRUE(view.LogLines.back().endsWith(status.mid(20))) << view.LogLines.back();
+        }
         EXPECT_EQ(NewMessages(), c.Messages);
         EXPECT_FALSE(view.State(TFileGroup::WAV).Lit);
         EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOff);
@@ -292,33 +324,37 @@ TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
     EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
 }
 
-TEST_F(WavWorkflowTest, ATakenOverDocumentIsNeverWrittenBackAtClose)
+TEST_F(WavWorkflowTest, ATakenOverDocumentIsWrittenBackOnlyWhenTheUserSaysSo)
 {
-    // The SML file stays the one to open next time, but the document taken over from the
-    // recording, even when changed, goes into neither the SML file nor the recording.
+    // The SML file stays the one to open next time; the document taken over from the
+    // recording, changed, goes into neither file unless the user says so at close.
     const QString sml = PathOf(QStringLiteral("station.xml"));
     writeFile(sml, StationDocument(QStringLiteral("Deneb")));
     const QString wav = WriteRecording(QStringLiteral("tagged.wav"), QStringLiteral("Vega"));
-    ExpectTakeOverNeverWrittenBackAtClose(sml, wav, [&] { Open(wav, TModalResult::Yes); });
+    ExpectTakeOverWrittenOnlyWhenAskedAtClose(sml, wav, [&] { Open(wav, TModalResult::Yes); });
 }
 
-TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndClosesTheDocument)
+TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndTheCurrentOneStays)
 {
     const QString wav = PathOf(QStringLiteral("broken.wav"));
     writeFile(wav, Recording(Chunk("SML ", "<KOVA_Station><TitleBlock>")));
     script.ChooseOpen(wav).Answer(TModalResult::Yes);
     Run([&] { session->OpenWAVCommand(); });
     ASSERT_EQ(script.Asked().size(), 2u);
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_FALSE(session->Document().Active());
-    EXPECT_FALSE(view.State(TFileGroup::WAV).Enabled);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(LastError().contains(wav)) << LastError();
+    // The current document stays open and shown, and the recording can take it.
+    EXPECT_TRUE(session->Document().Active());
+    EXPECT_EQ(view.Target, QStringLiteral("String"));
+    EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
+    EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SML is Active"));
 }
 
-TEST_F(WavWorkflowTest, AForeignDocumentTakenOverIsNeverSavedAsTheStationDocument)
+TEST_F(WavWorkflowTest, AForeignDocumentIsNotTakenOverAndTheStationDocumentStays)
 {
-    // The chunk holds some other XML document: taking it over loads it but cannot bind it,
-    // so the pages keep showing the station document. An SML save must not then write the
-    // foreign document over the SML file, nor anywhere else, and call it complete.
+    // The chunk holds some other XML document: it cannot be shown, so it is not taken
+    // over; the station document stays current and saves as itself.
     const QString sml = PathOf(QStringLiteral("station.xml"));
     writeFile(sml, StationDocument(QStringLiteral("Deneb")));
     script.ChooseOpen(sml);
@@ -328,32 +364,42 @@ TEST_F(WavWorkflowTest, AForeignDocumentTakenOverIsNeverSavedAsTheStationDocumen
     script.ChooseOpen(wav).Answer(TModalResult::Yes);
     Run([&] { session->OpenWAVCommand(); });
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(LastError().contains(wav)) << LastError();
     ASSERT_EQ(view.Target, QStringLiteral("Deneb"));
+    EXPECT_EQ(DocumentTarget(), QStringLiteral("Deneb"));
 
     Run([&] { session->SaveSMLCommand(); });
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SAVE working..."));
-    EXPECT_EQ(readFile(sml), StationDocument(QStringLiteral("Deneb")));
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Save Complete"));
+    EXPECT_EQ(AttributeIn(sml, "Target", "TargetName"), QStringLiteral("Deneb"));
+    EXPECT_FALSE(readFile(sml).contains("<Other"));
 
     const QString copy = PathOf(QStringLiteral("copy.xml"));
     script.ChooseSave(copy);
     Run([&] { session->SaveSMLAsCommand(); });
-    EXPECT_EQ(errors.size(), 3u);
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SaveAs working..."));
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(session->SMLFileName(), sml);
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("SaveAs Complete"));
+    EXPECT_EQ(AttributeIn(copy, "Target", "TargetName"), QStringLiteral("Deneb"));
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(WavWorkflowTest, DocumentsTaggedOnWindowsReadBackInWindows1252)
 {
-    QByteArray document = StationDocument(QStringLiteral("Z\u00fcrich"));
-    document.replace("Z\xc3\xbcrich", "Z\xfcrich");
-    document.replace(R"( encoding="UTF-8")", "");
-    document.replace(R"( encoding="utf-8")", "");
-    const QString wav = PathOf(QStringLiteral("windows.wav"));
-    writeFile(wav, Recording(Chunk("SML ", document)));
-    Open(wav, TModalResult::Yes);
-    EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
+    // Windows-1252 bytes in a document that declares no encoding, and in one that
+    // declares UTF-8 (as Windows tools write it): both open, as from a picture comment.
+    QByteArray declared = StationDocument(QStringLiteral("Z\u00fcrich"));
+    declared.replace("Z\xc3\xbcrich", "Z\xfcrich");
+    ASSERT_TRUE(declared.contains(R"(encoding="UTF-8")") ||
+                declared.contains(R"(encoding="utf-8")"));
+    QByteArray undeclared = declared;
+    undeclared.replace(R"( encoding="UTF-8")", "");
+    undeclared.replace(R"( encoding="utf-8")", "");
+    for (const QByteArray &document : {undeclared, declared}) {
+        const QString wav = PathOf(QStringLiteral("windows.wav"));
+        writeFile(wav, Recording(Chunk("SML ", document)));
+        session->LoadDefaultSML();
+        Open(wav, TModalResult::Yes);
+        EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
+        EXPECT_TRUE(errors.empty()) << LastError();
+    }
 }
 
 // --- The command-line tagger and the window write and read the same tags ---
