@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -53,6 +56,20 @@ template <class T> T *ControlOf(const QWidget &page, const char *name)
     T *control = page.findChild<T *>(QLatin1String(name));
     Q_ASSERT(control);
     return control;
+}
+
+// The local files a drag carries; empty when it carries anything else.
+QStringList DroppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
 }
 
 // The progress of a long save in status panel 5, kept while the save runs.
@@ -178,8 +195,12 @@ void TfrmOrvane::BuildMenus()
     QAction *FilePrintItem = action(mnuSMLFile, QStringLiteral("&Print"), "FilePrintItem");
     FilePrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
+    // The recent files go between these two separators.
     mnuSMLFile->addSeparator();
+    FRecentEnd = mnuSMLFile->addSeparator();
+    FRecentEnd->setVisible(false);
     QAction *mnuFileExitItem = action(mnuSMLFile, QStringLiteral("E&xit"), "mnuFileExitItem");
+    FSMLMenu = mnuSMLFile;
 
     QMenu *mnuWAVFile = menu(QStringLiteral("&WAV File"), "mnuWAVFile");
     TGroupWidgets &wav = GroupWidgets(TFileGroup::WAV);
@@ -432,11 +453,58 @@ void TfrmOrvane::ReadSettings()
     }
     if (stored.SMLFile)
         FSession->SetSMLFileName(*stored.SMLFile);
+    FRecentFiles = stored.RecentFiles.mid(0, MaxRecentFiles);
+    ShowRecentFiles();
 }
 
 void TfrmOrvane::WriteSettings()
 {
-    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName());
+    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName(), FRecentFiles);
+}
+
+// --- Recent files ---
+
+void TfrmOrvane::RememberSMLFile(const QString &fileName)
+{
+    FRecentFiles.removeAll(fileName);
+    FRecentFiles.prepend(fileName);
+    while (FRecentFiles.size() > MaxRecentFiles)
+        FRecentFiles.removeLast();
+    ShowRecentFiles();
+}
+
+void TfrmOrvane::ShowRecentFiles()
+{
+    // Old entries go once their own click (which may have led here) is over.
+    for (QAction *old : FRecentActions) {
+        FSMLMenu->removeAction(old);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    FRecentActions.clear();
+    for (int i = 0; i < FRecentFiles.size(); ++i) {
+        const QString file = FRecentFiles[i];
+        // "&1 station.xml": the number is the access key; an "&" in the name stays one.
+        QString name = QFileInfo(file).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *open = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), FSMLMenu);
+        open->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
+        open->setStatusTip(file);
+        open->setToolTip(file);
+        connect(open, &QAction::triggered, this,
+                [this, file] { RunGuarded([this, file] { FSession->OpenSMLFile(file); }); });
+        FSMLMenu->insertAction(FRecentEnd, open);
+        FRecentActions.push_back(open);
+    }
+    FRecentEnd->setVisible(!FRecentActions.empty());
+}
+
+// --- Files from outside ---
+
+void TfrmOrvane::OpenFiles(const QStringList &files)
+{
+    for (const QString &file : files)
+        RunGuarded([this, &file] { FSession->OpenFile(file); });
 }
 
 void TfrmOrvane::FormClose()
@@ -481,6 +549,26 @@ bool TfrmOrvane::event(QEvent *event)
 
 bool TfrmOrvane::eventFilter(QObject *watched, QEvent *event)
 {
+    // Files dropped anywhere on the window are opened, also over a text field, which
+    // would otherwise take their names as text.
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && widget->window() == this) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!DroppedFiles(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QStringList files = DroppedFiles(drop->mimeData());
+            if (!files.isEmpty()) {
+                drop->acceptProposedAction();
+                OpenFiles(files);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::ToolTip && !mnuShowHints->isChecked()) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == pcOrvane || pcOrvane->isAncestorOf(widget)))

@@ -14,10 +14,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -88,6 +90,10 @@ public:
     void FilePrintItemClick();
     void mnuFileExitItemClick();
     void mnuAboutClick();
+
+    // Opens files named from outside (command line, drop), each by its content through
+    // the workflow of its kind; an error is reported and the next file is opened.
+    void OpenFiles(const QStringList &files);
 
     // Shown by Help / "About"; set by the program entry after creating the About box.
     std::function<void()> ShowAbout = [] {};
@@ -208,6 +214,9 @@ private:
     void LetPaint() override;
     std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) override;
     void Log(const QString &text) override;
+    void RememberSMLFile(const QString &fileName) override;
+    // The SML File menu's entries for the recent files.
+    void ShowRecentFiles();
 
     std::unique_ptr<IUserDialogs> FDialogs;
     QString FSettingsFile;
@@ -227,6 +236,11 @@ private:
     QPushButton *btnRefreshSML = nullptr;
     QPlainTextEdit *moSML = nullptr;
     QAction *mnuShowHints = nullptr;
+    QMenu *FSMLMenu = nullptr;
+    QAction *FRecentEnd = nullptr;
+    std::vector<QAction *> FRecentActions;
+    QStringList FRecentFiles; // newest first
+    static constexpr int MaxRecentFiles = 6;
 
     // Last: it shows its state through the widgets above from its construction on.
     std::unique_ptr<TStationSession> FSession;

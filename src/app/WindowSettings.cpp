@@ -12,6 +12,7 @@ namespace
 const QString KeyLeft = QStringLiteral("Left");
 const QString KeyTop = QStringLiteral("Top");
 const QString KeySMLFile = QStringLiteral("SMLFile");
+const QString KeyRecentFiles = QStringLiteral("RecentFiles");
 
 std::unique_ptr<QSettings> OpenSettings(const QString &file)
 {
@@ -50,6 +51,8 @@ TStoredWindow ReadWindowSettings(const QString &file)
     const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
     if (!QFileInfo::exists(KOVANetReg->fileName()) || KOVANetReg->status() != QSettings::NoError)
         return stored;
+    stored.RecentFiles = KOVANetReg->value(KeyRecentFiles).toStringList();
+    stored.RecentFiles.removeAll(QString());
     const auto resetStore = [&KOVANetReg, &stored] {
         KOVANetReg->setValue(KeyLeft, 10);
         KOVANetReg->setValue(KeyTop, 100);
@@ -66,12 +69,14 @@ TStoredWindow ReadWindowSettings(const QString &file)
     return stored;
 }
 
-void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile)
+void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile,
+                         const QStringList &recentFiles)
 {
     const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
     KOVANetReg->setValue(KeyLeft, position.x());
     KOVANetReg->setValue(KeyTop, position.y());
     KOVANetReg->setValue(KeySMLFile, smlFile);
+    KOVANetReg->setValue(KeyRecentFiles, recentFiles);
     KOVANetReg->sync();
     if (KOVANetReg->status() != QSettings::NoError)
         std::fprintf(stderr, "Orvane: the settings could not be written to %s\n",

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,14 +15,17 @@ struct TStoredWindow {
     std::optional<int> Left;
     std::optional<int> Top;
     std::optional<QString> SMLFile;
+    // The SML files opened or saved last, newest first; read whatever else the store holds.
+    QStringList RecentFiles;
 };
 
 // file names the settings file; empty means the per-user store.
 TStoredWindow ReadWindowSettings(const QString &file);
 
-// Stores the position and the SML file. A store that cannot be written is reported on
-// standard error; the window closes all the same.
-void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile);
+// Stores the position, the SML file and the recent files. A store that cannot be written
+// is reported on standard error; the window closes all the same.
+void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile,
+                         const QStringList &recentFiles);
 
 // The file the settings live in.
 QString WindowSettingsFileName(const QString &file);

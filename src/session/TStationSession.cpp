@@ -4,6 +4,7 @@
 #include "io/FilePaths.h"
 #include "io/TFileIdentity.h"
 #include "media/EMediaError.h"
+#include "media/MediaKind.h"
 #include "sml/EVariantError.h"
 #include "sml/EXMLDocError.h"
 #include "sml/FormatXMLData.h"
@@ -514,6 +515,7 @@ void TStationSession::OpenSML(const QString &fileName)
     LoadNaming(fileName, [&] { document->LoadFromFile(fileName); });
     Take(std::move(document), fileName, false);
     FSMLFileName = fileName;
+    FView.RememberSMLFile(fileName);
     ShowActiveState();
     ShowCurrentFileNames();
     UpdateSmlCommands();
@@ -532,6 +534,27 @@ void TStationSession::OpenSMLCommand()
     if (chosen.isEmpty())
         return;
     OpenSML(chosen);
+}
+
+void TStationSession::OpenSMLFile(const QString &fileName)
+{
+    if (SaveChangesFirst())
+        OpenSML(fileName);
+}
+
+void TStationSession::OpenFile(const QString &fileName)
+{
+    switch (MediaKindOfFile(fileName)) {
+    case TMediaKind::Wav:
+        OpenWAVfile(fileName);
+        break;
+    case TMediaKind::Jpg:
+        OpenJPG(fileName);
+        break;
+    case TMediaKind::Unknown:
+        OpenSMLFile(fileName);
+        break;
+    }
 }
 
 bool TStationSession::SaveSML(const QString &fileName)
@@ -564,6 +587,7 @@ bool TStationSession::SaveSML(const QString &fileName)
     FView.SetFileNameBox(TFileGroup::SML, FView.ShortName(fileName));
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
     MarkSaved();
+    FView.RememberSMLFile(fileName);
     return true;
 }
 

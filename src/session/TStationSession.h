@@ -89,6 +89,12 @@ public:
     bool SaveSML(const QString &fileName);
     void DefaultSMLCommand();
     void OpenSMLCommand();
+    // Opens an SML file named from outside (a recent file, the command line, a drop),
+    // after asking about unsaved changes as Open does.
+    void OpenSMLFile(const QString &fileName);
+    // Opens a file named from outside by its content: a WAV recording or a JPG picture
+    // through their open workflows, anything else as an SML file.
+    void OpenFile(const QString &fileName);
     void SaveSMLCommand();
     void SaveSMLAsCommand();
     void RefreshSMLCommand();

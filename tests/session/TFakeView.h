@@ -102,6 +102,8 @@ public:
         return std::make_unique<TQuiet>();
     }
     void Log(const QString &text) override { LogLines.push_back(text); }
+    void RememberSMLFile(const QString &fileName) override { Remembered.push_back(fileName); }
+    std::vector<QString> Remembered; // SML files opened or saved, in order
     void ReportError(const std::exception &e) override
     {
         Reported.push_back(QString::fromUtf8(e.what()));
