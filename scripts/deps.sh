@@ -11,6 +11,9 @@ packages=(
   xfsprogs btrfs-progs
   # Fuzz harnesses; the formatting check of CI
   clang libclang-rt-14-dev clang-format
+  # Manual pages, the package and the validators of the installed files
+  help2man lintian desktop-file-utils appstream shared-mime-info bash-completion man-db
+  libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do
