@@ -114,7 +114,7 @@ TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanF
         return plan;
     // Old and new tail side by side must still fit the 32-bit size fields; the
     // rewritten file, without the old tail, may.
-    if (from + region - 8 > MaxField)
+    if (!file.Wide && from + region - 8 > MaxField)
         return plan;
     plan.Way = TWay::Append;
     plan.Region = region;

@@ -28,6 +28,8 @@ struct TPlanFile {
     // A file with other names is never rewritten to save work: a new file would leave
     // the other names behind.
     bool HardLinked = false;
+    // The file keeps its size in 64 bits (RF64): no 32-bit limit on its length.
+    bool Wide = false;
 };
 
 struct TInPlacePlan {

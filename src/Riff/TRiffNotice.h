@@ -1,4 +1,4 @@
-// Something a load noticed about a file that is not plain, standard RIFF.
+// Something a load noticed about a file that is not plain, standard RIFF or RF64.
 #pragma once
 
 #include "Riff/TFourCC.h"
@@ -7,8 +7,8 @@
 
 struct TRiffNotice {
     enum class TKind {
-        HeaderId,   // the first four bytes are not "RIFF"
-        HeaderSize, // the header size field disagrees with the file length
+        HeaderId,   // the first four bytes are not "RIFF", "RF64" or "BW64"
+        HeaderSize, // the header size (or the RIFF size of "ds64") disagrees with the file length
         MissingPad, // an odd-length chunk is not followed by its zero pad byte
         RepeatedId, // a chunk id seen before in the same file
         PastEnd,    // a chunk's declared length runs past the end of the file (load refused)
@@ -17,6 +17,8 @@ struct TRiffNotice {
         StrayBytes, // fewer than 8 bytes after the last chunk that are no chunk header
         NonZeroPad, // the pad byte after an odd chunk is not zero (Offset: the pad byte)
         NotChunks,  // bytes where a chunk should start that are no chunk (load refused)
+        Ds64,       // an RF64 file's "ds64" chunk is missing, too short or holds no size a
+                    // chunk asks it for (load refused)
     };
     TKind Kind;
     TFourCC ChunkID;   // the chunk concerned; the header id for HeaderId

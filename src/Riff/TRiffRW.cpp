@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
+#include <utility>
 
 // Saving onto the source file
 // ---------------------------
@@ -65,7 +67,17 @@ constexpr qint64 HeaderSize = 12;
 constexpr qint64 ChunkHeaderSize = 8;
 constexpr qint64 MaxField = 0xFFFFFFFFLL;
 constexpr TFourCC RiffId("RIFF");
+constexpr TFourCC Rf64Id("RF64");
+constexpr TFourCC Bw64Id("BW64");
+constexpr TFourCC Ds64Id("ds64");
+constexpr TFourCC DataId("data");
 constexpr TFourCC JunkId("JUNK");
+// The "ds64" chunk: RIFF size, data size and sample count (64 bits each), the length of
+// its table (32 bits), then per table entry a chunk id and its 64-bit size.
+constexpr qint64 Ds64Fixed = 28;
+constexpr qint64 Ds64Entry = 12;
+// Where the RIFF size of a first "ds64" chunk lies in the file.
+constexpr qint64 Ds64SizeAt = 20;
 
 quint32 ReadLE32(const char *p)
 {
@@ -77,6 +89,22 @@ void WriteLE32(char *p, qint64 value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = char((value >> (8 * i)) & 0xFF);
+}
+
+quint64 ReadLE64(const char *p)
+{
+    return quint64(ReadLE32(p)) | quint64(ReadLE32(p + 4)) << 32;
+}
+
+void WriteLE64(char *p, qint64 value)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = char((quint64(value) >> (8 * i)) & 0xFF);
+}
+
+bool IsWideForm(const TFourCC &id)
+{
+    return id == Rf64Id || id == Bw64Id;
 }
 
 qint64 Padded(qint64 size)
@@ -131,6 +159,24 @@ struct TRiffRW::TSource {
 struct TRiffRW::TSaveItem {
     TChunkInfo *Chunk;
     qint64 Length;
+    TFourCC Id;             // the id written (a "JUNK" placeholder becomes "ds64")
+    bool Generated = false; // Bytes are written instead of the chunk's
+    QByteArray Bytes;
+};
+
+// A save's file: its form, its chunks and, in a 64-bit form, the "ds64" chunk in front.
+struct TRiffRW::TOutput {
+    TFourCC Form;
+    std::vector<TSaveItem> Items;
+    std::unique_ptr<TChunkInfo> NewDs64; // a "ds64" chunk the save adds in front
+    qint64 Total = 0;
+
+    bool Wide() const { return Form != RiffId; }
+    // The 32-bit size field of a chunk: 0xFFFFFFFF in a 64-bit form when "ds64" holds it.
+    qint64 SizeField(qint64 length) const
+    {
+        return Wide() && length > MaxField ? MaxField : length;
+    }
 };
 
 TRiffRW::TRiffRW() = default;
@@ -333,21 +379,11 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     const TFileHandle &in = FSource->File.Handle();
 
     const TFourCC headerId = TFourCC::FromBytes(header);
-    // The 64-bit forms keep their sizes in a "ds64" chunk that this container does not read.
-    RIFF_CHECK(headerId != TFourCC("RF64") && headerId != TFourCC("BW64"),
-               QStringLiteral("%1 recordings (the form for recordings over 4 GiB) are not "
-                              "supported yet")
-                   .arg(headerId.Display()));
-    if (headerId != RiffId)
+    const bool wide = IsWideForm(headerId);
+    FForm = wide ? headerId : RiffId;
+    if (!wide && headerId != RiffId)
         FNotices.push_back({TRiffNotice::TKind::HeaderId, headerId, 0, 0,
                             QStringLiteral("Header id is %1, not \"RIFF\"").arg(Quoted(headerId))});
-    const qint64 declared = ReadLE32(header + 4);
-    if (declared != length - 8)
-        FNotices.push_back(
-            {TRiffNotice::TKind::HeaderSize, headerId, 0, declared,
-             QStringLiteral("Header size %1 disagrees with the %2 bytes that follow it")
-                 .arg(declared)
-                 .arg(length - 8)});
 
     using TKind = TRiffNotice::TKind;
     const auto refuse = [this](TKind kind, const TFourCC &id, qint64 at, qint64 size,
@@ -355,6 +391,82 @@ void TRiffRW::LoadFromFile(const QString &Filename)
         FNotices.push_back({kind, id, at, size, text});
         throw ERiffError::Check(text, __FILE__, line);
     };
+
+    // The 64-bit forms keep the sizes that do not fit 32 bits in a "ds64" chunk, which
+    // must come first: the RIFF size, the data size and a table for other chunks.
+    qint64 declared = ReadLE32(header + 4);
+    qint64 dataSize = -1;
+    std::vector<std::pair<TFourCC, qint64>> table;
+    if (wide) {
+        char head[ChunkHeaderSize] = {};
+        const bool there = in.ReadAt(HeaderSize, head, ChunkHeaderSize) == ChunkHeaderSize &&
+                           TFourCC::FromBytes(head) == Ds64Id;
+        if (!there)
+            refuse(TKind::Ds64, TFourCC::FromBytes(head), HeaderSize, 0,
+                   QStringLiteral("The %1 file has no \"ds64\" chunk first, where its 64-bit "
+                                  "sizes belong")
+                       .arg(headerId.Display()),
+                   __LINE__);
+        const qint64 size = ReadLE32(head + 4);
+        if (size < Ds64Fixed || HeaderSize + ChunkHeaderSize + size > length)
+            refuse(TKind::Ds64, Ds64Id, HeaderSize, size,
+                   QStringLiteral("The \"ds64\" chunk declares %1 bytes; its sizes take %2, "
+                                  "and %3 bytes remain in the file")
+                       .arg(size)
+                       .arg(Ds64Fixed)
+                       .arg(length - HeaderSize - ChunkHeaderSize),
+                   __LINE__);
+        QByteArray bytes(int(size), Qt::Uninitialized);
+        RIFF_CHECK(in.ReadAt(HeaderSize + ChunkHeaderSize, bytes.data(), size) == size,
+                   "Can't read chunk data");
+        const quint64 riffSize = ReadLE64(bytes.constData());
+        const quint64 data = ReadLE64(bytes.constData() + 8);
+        const qint64 entries = ReadLE32(bytes.constData() + 24);
+        if (riffSize > quint64(std::numeric_limits<qint64>::max()) ||
+            data > quint64(std::numeric_limits<qint64>::max()) ||
+            Ds64Fixed + entries * Ds64Entry > size)
+            refuse(TKind::Ds64, Ds64Id, HeaderSize, size,
+                   QStringLiteral("The \"ds64\" chunk holds sizes no file has, or a table of "
+                                  "%1 entries that runs past its %2 bytes")
+                       .arg(entries)
+                       .arg(size),
+                   __LINE__);
+        declared = qint64(riffSize);
+        dataSize = qint64(data);
+        FSampleCount = qint64(ReadLE64(bytes.constData() + 16));
+        for (qint64 i = 0; i < entries; ++i) {
+            const char *entry = bytes.constData() + Ds64Fixed + i * Ds64Entry;
+            const quint64 chunkSize = ReadLE64(entry + 4);
+            if (chunkSize > quint64(std::numeric_limits<qint64>::max()))
+                refuse(TKind::Ds64, TFourCC::FromBytes(entry), HeaderSize, size,
+                       QStringLiteral("The \"ds64\" table gives chunk %1 a size no file has")
+                           .arg(Quoted(TFourCC::FromBytes(entry))),
+                       __LINE__);
+            table.emplace_back(TFourCC::FromBytes(entry), qint64(chunkSize));
+        }
+    }
+    if (declared != length - 8)
+        FNotices.push_back(
+            {TKind::HeaderSize, headerId, 0, declared,
+             QStringLiteral("%1 %2 disagrees with the %3 bytes that follow the header")
+                 .arg(wide ? QStringLiteral("The RIFF size in \"ds64\"")
+                           : QStringLiteral("Header size"))
+                 .arg(declared)
+                 .arg(length - 8)});
+    // A 32-bit size of 0xFFFFFFFF in a 64-bit form stands for the size in "ds64": the
+    // data size for the first "data" chunk, the next table entry of its id for others.
+    const auto sizeFromDs64 = [&](const TFourCC &id) -> qint64 {
+        if (id == DataId && dataSize >= 0)
+            return std::exchange(dataSize, -1);
+        const auto entry =
+            std::find_if(table.begin(), table.end(), [&](const auto &e) { return e.first == id; });
+        if (entry == table.end())
+            return -1;
+        const qint64 size = entry->second;
+        table.erase(entry);
+        return size;
+    };
+
     std::unordered_set<quint32> seen;
     qint64 position = HeaderSize;
     while (position < length) {
@@ -377,7 +489,7 @@ void TRiffRW::LoadFromFile(const QString &Filename)
             break;
         }
         const TFourCC id = TFourCC::FromBytes(head);
-        const qint64 size = ReadLE32(head + 4);
+        qint64 size = ReadLE32(head + 4);
         if (ReadLE32(head) == 0) {
             // Zero bytes where a chunk should start: a header never finished (its silence
             // follows) or a save stopped after it grew the file. All zeros to the end are
@@ -406,6 +518,15 @@ void TRiffRW::LoadFromFile(const QString &Filename)
                                   "printable characters)")
                        .arg(QString::number(position), Quoted(id)),
                    __LINE__);
+        if (wide && size == MaxField) {
+            size = sizeFromDs64(id);
+            if (size < 0)
+                refuse(TKind::Ds64, id, position, MaxField,
+                       QStringLiteral("Chunk %1 at offset %2 leaves its size to \"ds64\", which "
+                                      "holds none for it")
+                           .arg(Quoted(id), QString::number(position)),
+                       __LINE__);
+        }
         const qint64 dataEnd = position + ChunkHeaderSize + size;
         if (dataEnd > length)
             refuse(TKind::PastEnd, id, position, size,
@@ -414,7 +535,7 @@ void TRiffRW::LoadFromFile(const QString &Filename)
                        .arg(Quoted(id), QString::number(position), QString::number(size),
                             QString::number(length - position - ChunkHeaderSize)),
                    __LINE__);
-        if (Padded(dataEnd) - 8 > MaxField)
+        if (!wide && Padded(dataEnd) - 8 > MaxField)
             refuse(TKind::TooLarge, id, position, size,
                    QStringLiteral("Chunk %1 at offset %2 ends beyond the 4 GiB a RIFF file can "
                                   "describe")
@@ -463,21 +584,75 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     }
 }
 
-// The chunks as a save writes them; refuses sizes the 32-bit fields cannot hold.
-std::vector<TRiffRW::TSaveItem> TRiffRW::Layout() const
+// The chunks as a save writes them. A RIFF file whose chunks fit the 32-bit sizes stays
+// RIFF; one that does not becomes RF64, with a "ds64" chunk in front (a "JUNK" chunk of
+// its size that recorders leave there for this becomes it); a 64-bit form stays what it
+// is, its "ds64" rewritten with the sizes of the file saved.
+TRiffRW::TOutput TRiffRW::Plan() const
 {
-    std::vector<TSaveItem> items;
-    for (const auto &chunk : FChunks) {
-        const qint64 length = chunk->Length();
-        RIFF_CHECK(length <= MaxField, QStringLiteral("Chunk %1 is too large for a RIFF file "
-                                                      "(%2 bytes)")
-                                           .arg(Quoted(chunk->ChunkID), QString::number(length)));
-        items.push_back({chunk.get(), length});
+    TOutput out;
+    for (const auto &chunk : FChunks)
+        out.Items.push_back({chunk.get(), chunk->Length(), chunk->ChunkID, false, {}});
+    const bool fits = std::all_of(out.Items.begin(), out.Items.end(),
+                                  [](const TSaveItem &item) { return item.Length <= MaxField; }) &&
+                      FileLength(out.Items) - 8 <= MaxField;
+    out.Form = FForm != RiffId ? FForm : fits ? RiffId : Rf64Id;
+    if (!out.Wide()) {
+        out.Total = FileLength(out.Items);
+        return out;
     }
-    const qint64 total = FileLength(items);
-    RIFF_CHECK(total - 8 <= MaxField,
-               QStringLiteral("The file would be too large for RIFF (%1 bytes)").arg(total));
-    return items;
+
+    // The "ds64" chunk: the first chunk when it is one, or the placeholder, or a new one.
+    const bool hasDs64 = !out.Items.empty() && out.Items.front().Id == Ds64Id;
+    const bool placeholder = !hasDs64 && !out.Items.empty() && out.Items.front().Id == JunkId &&
+                             out.Items.front().Length == Ds64Fixed;
+    if (!hasDs64 && !placeholder) {
+        out.NewDs64 = std::make_unique<TChunkInfo>();
+        out.NewDs64->ChunkID = Ds64Id;
+        out.NewDs64->Held = true;
+        out.Items.insert(out.Items.begin(), {out.NewDs64.get(), Ds64Fixed, Ds64Id, true, {}});
+    }
+    TSaveItem &ds64 = out.Items.front();
+    ds64.Id = Ds64Id;
+    ds64.Generated = true;
+    // The sizes over 32 bits: the first "data" chunk's goes into the data size, others
+    // into the table.
+    qint64 dataSize = 0;
+    bool dataSeen = false;
+    std::vector<std::pair<TFourCC, qint64>> table;
+    for (size_t i = 1; i < out.Items.size(); ++i) {
+        const TSaveItem &item = out.Items[i];
+        if (item.Id == DataId && !dataSeen) {
+            dataSeen = true;
+            dataSize = item.Length;
+        } else if (item.Length > MaxField) {
+            table.emplace_back(item.Id, item.Length);
+        }
+    }
+    ds64.Length = std::max(ds64.Length, Ds64Fixed + qint64(table.size()) * Ds64Entry);
+    out.Total = FileLength(out.Items);
+
+    // The sample count stays what the file said; a RIFF recording turning RF64 counts its
+    // frames from the block size of its format.
+    qint64 samples = FSampleCount;
+    if (FForm == RiffId) {
+        const int fmt = IndexOf(TFourCC("fmt "));
+        const QByteArray format = fmt >= 0 ? ReadChunk(fmt) : QByteArray();
+        const qint64 block =
+            format.size() >= 14 ? qint64(ReadLE32(format.constData() + 12) & 0xFFFF) : 0;
+        samples = block > 0 ? dataSize / block : 0;
+    }
+    ds64.Bytes = QByteArray(int(ds64.Length), '\0');
+    char *p = ds64.Bytes.data();
+    WriteLE64(p, out.Total - 8);
+    WriteLE64(p + 8, dataSize);
+    WriteLE64(p + 16, samples);
+    WriteLE32(p + 24, qint64(table.size()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        std::memcpy(p + Ds64Fixed + i * Ds64Entry, table[i].first.Data(), 4);
+        WriteLE64(p + Ds64Fixed + i * Ds64Entry + 4, table[i].second);
+    }
+    return out;
 }
 
 // The length of a file of these chunks: odd chunks are padded but the last one, which
@@ -507,11 +682,12 @@ void TRiffRW::SaveToFile(const QString &Filename)
 
 void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
 {
-    const std::vector<TSaveItem> items = Layout();
-    const qint64 total = FileLength(items);
+    TOutput output = Plan();
+    std::vector<TSaveItem> &items = output.Items;
+    const qint64 total = output.Total;
     bool fromSource = false;
     for (const TSaveItem &item : items)
-        fromSource = fromSource || !item.Chunk->Held;
+        fromSource = fromSource || (!item.Chunk->Held && !item.Generated);
     if (fromSource)
         FSource->File.CheckContentUnchanged();
 
@@ -524,19 +700,22 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
     const auto isLast = [&](size_t i) { return i + 1 == items.size(); };
     // Filler holds nothing: its bytes are written as zeros, so that nothing an earlier
     // save retired into it travels into the copy.
-    const auto isFiller = [](const TChunkInfo &chunk) { return chunk.ChunkID == JunkId; };
+    const auto isFiller = [](const TSaveItem &item) { return item.Id == JunkId; };
 
     // The chunks in front that the new file holds at the same offsets as the source are
     // copied as one range from offset 0: block-aligned, so that a filesystem that clones
-    // (XFS, btrfs) shares their blocks instead of writing them again.
+    // (XFS, btrfs) shares their blocks instead of writing them again. A "ds64" chunk of
+    // the same size is copied with them and written anew over its copy.
     size_t first = 0;
     qint64 position = HeaderSize;
     qint64 cloned = 0;
     for (; first < items.size(); ++first) {
-        const TChunkInfo &chunk = *items[first].Chunk;
-        if (chunk.Offset != position || !SameAsSource(chunk) ||
+        const TSaveItem &item = items[first];
+        const TChunkInfo &chunk = *item.Chunk;
+        const bool sameBytes = item.Generated ? chunk.Size == item.Length : SameAsSource(chunk);
+        if (chunk.Offset != position || !sameBytes ||
             ((chunk.Size & 1) && (!chunk.PadOnDisk || chunk.PadNonZero) && !isLast(first)) ||
-            (isFiller(chunk) &&
+            (isFiller(item) &&
              FSource->File.Handle().FirstNonZero(chunk.Offset + ChunkHeaderSize,
                                                  chunk.Offset + ChunkHeaderSize + chunk.Size) >= 0))
             break;
@@ -547,7 +726,7 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
         RIFF_CHECK_WRITE(out.CopyFrom(FSource->File.Handle(), 0, 0, cloned, report) == cloned,
                          "Can't write chunk data", out);
 
-    QByteArray header = HeaderBytes(RiffId, total - 8);
+    QByteArray header = HeaderBytes(output.Form, output.Wide() ? MaxField : total - 8);
     RIFF_CHECK_WRITE(out.WriteAt(0, header.constData(), 8) == 8, "Can't write riff header", out);
     RIFF_CHECK_WRITE(out.WriteAt(8, FFourCC.Data(), 4) == 4, "Can't write riff type", out);
 
@@ -556,18 +735,27 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
     for (size_t i = 0; i < items.size(); ++i) {
         const TSaveItem &item = items[i];
         offsets.push_back(position);
-        if (i < first) {
+        if (i < first && !item.Generated) {
+            // A copied header in a 64-bit form may leave its size to "ds64", whose table
+            // this save writes anew: each such header is written anew too.
+            if (output.Wide()) {
+                header = HeaderBytes(item.Id, output.SizeField(item.Length));
+                RIFF_CHECK_WRITE(out.WriteAt(position, header.constData(), 8) == 8,
+                                 "Can't write chunk size", out);
+            }
             position += ChunkHeaderSize + Padded(item.Length);
             continue;
         }
-        header = HeaderBytes(item.Chunk->ChunkID, item.Length);
+        header = HeaderBytes(item.Id, output.SizeField(item.Length));
         RIFF_CHECK_WRITE(out.WriteAt(position, header.constData(), 4) == 4,
                          "Can't write chunk type", out);
         RIFF_CHECK_WRITE(out.WriteAt(position + 4, header.constData() + 4, 4) == 4,
                          "Can't write chunk size", out);
         position += ChunkHeaderSize;
         const bool written =
-            isFiller(*item.Chunk) ? out.WriteZeros(position, position + item.Length)
+            item.Generated
+                ? out.WriteAt(position, item.Bytes.constData(), item.Length) == item.Length
+            : isFiller(item) ? out.WriteZeros(position, position + item.Length)
             : item.Chunk->Held
                 ? out.WriteAt(position, item.Chunk->Data.constData(), item.Length) == item.Length
                 : out.CopyFrom(FSource->File.Handle(), item.Chunk->Offset + ChunkHeaderSize,
@@ -593,14 +781,21 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
     FSource->File.Adopt(FSource->File.Name(), temp.TakeFile());
     FSource->Order = offsets;
     FSource->PaddedEnd = total + (items.empty() ? 0 : items.back().Length & 1);
+    if (output.NewDs64)
+        FChunks.insert(FChunks.begin(), std::move(output.NewDs64));
+    if (output.Wide() && FForm == RiffId)
+        FSampleCount = qint64(ReadLE64(items.front().Bytes.constData() + 16));
+    FForm = output.Form;
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i].Chunk->Offset = offsets[i];
-        items[i].Chunk->Size = items[i].Length;
-        items[i].Chunk->PadOnDisk = (items[i].Length & 1) && !isLast(i);
-        items[i].Chunk->PadNonZero = false;
-        if (isFiller(*items[i].Chunk)) {
-            items[i].Chunk->Held = false; // its bytes are the zeros in the file now
-            items[i].Chunk->Data.clear();
+        TChunkInfo &chunk = *items[i].Chunk;
+        chunk.ChunkID = items[i].Id;
+        chunk.Offset = offsets[i];
+        chunk.Size = items[i].Length;
+        chunk.PadOnDisk = (items[i].Length & 1) && !isLast(i);
+        chunk.PadNonZero = false;
+        if (isFiller(items[i]) || items[i].Generated) {
+            chunk.Held = false; // its bytes are those in the file now
+            chunk.Data.clear();
         }
     }
 }
@@ -613,16 +808,21 @@ void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
 class TRiffRW::TInPlaceWriter
 {
 public:
+    // In a 64-bit form the file's size is the RIFF size of "ds64" (8 bytes at offset 20);
+    // in RIFF the size field of the 12-byte header.
     TInPlaceWriter(TRiffRW &riff, TFileHandle &file) : FRiff(riff), FFile(file)
     {
-        FOldHeader.resize(int(HeaderSize));
-        RIFF_CHECK(FRiff.FSource->File.Handle().ReadAt(0, FOldHeader.data(), HeaderSize) ==
-                       HeaderSize,
+        FWide = FRiff.FForm != RiffId;
+        const qint64 saved = FWide ? Ds64SizeAt + 8 : HeaderSize;
+        FOldHeader.resize(int(saved));
+        RIFF_CHECK(FRiff.FSource->File.Handle().ReadAt(0, FOldHeader.data(), saved) == saved,
                    "Can't read riff header");
         FHeader = HeaderBytes(RiffId, 0);
         FHeader.append(FRiff.FFourCC.Data(), 4);
         Checkpoint();
     }
+    // The file has become a 64-bit form (a RIFF file over its placeholder).
+    void SetWide() { FWide = true; }
 
     void Put(qint64 at, const QByteArray &bytes, const char *text)
     {
@@ -639,6 +839,12 @@ public:
     }
     void WriteHeader(qint64 end)
     {
+        if (FWide) {
+            QByteArray size(8, '\0');
+            WriteLE64(size.data(), end - 8);
+            Put(Ds64SizeAt, size, "Can't write riff header");
+            return;
+        }
         WriteLE32(FHeader.data() + 4, end - 8);
         Put(0, FHeader, "Can't write riff header");
     }
@@ -713,7 +919,7 @@ public:
     {
         for (const auto &[at, bytes] : undo)
             FFile.WriteAt(at, bytes.constData(), bytes.size());
-        FFile.WriteAt(0, FOldHeader.constData(), HeaderSize);
+        FFile.WriteAt(0, FOldHeader.constData(), FOldHeader.size());
         struct stat st {
         };
         if (grownTo > oldLength && ::fstat(FFile.Fd(), &st) == 0) {
@@ -735,16 +941,29 @@ private:
 
     TRiffRW &FRiff;
     TFileHandle &FFile;
-    QByteArray FOldHeader;
+    QByteArray FOldHeader; // the file's bytes up to its size field, as loaded
     QByteArray FHeader;
+    bool FWide = false;
     TFileIdentity FState;
 };
 
 bool TRiffRW::SaveInPlace()
 {
-    Layout(); // size checks only
+    const TOutput output = Plan();
     TSource &source = *FSource;
     const qint64 length = source.File.Identity().Size;
+    // A RIFF file that outgrows 32 bits turns RF64 in place only over its placeholder.
+    const bool promote = output.Wide() && FForm == RiffId;
+    if (output.NewDs64)
+        return false;
+    if (output.Wide()) {
+        // The sizes "ds64" holds besides the file's own must stay what they are on disk.
+        const TChunkInfo &ds64 = *FChunks.front();
+        if (ds64.Offset != HeaderSize || output.Items.front().Length != ds64.Size)
+            return false;
+        if (!promote && ReadSource(ds64).mid(8) != output.Items.front().Bytes.mid(8))
+            return false;
+    }
 
     std::vector<TPlanChunk> planned;
     for (const auto &chunk : FChunks)
@@ -755,10 +974,21 @@ bool TRiffRW::SaveInPlace()
     file.Length = length;
     file.PaddedEnd = source.PaddedEnd;
     file.HardLinked = source.File.Identity().Links > 1;
+    file.Wide = output.Wide();
     const TInPlacePlan plan = PlanInPlaceSave(planned, file);
     using TWay = TInPlacePlan::TWay;
     if (plan.Way == TWay::Rewrite)
         return false;
+    if (output.Wide()) {
+        // "ds64" and the data chunk whose size it holds stay in front; the new tail's
+        // sizes fit their own fields.
+        const int data = IndexOf(DataId);
+        if (plan.Kept == 0 || (data >= 0 && size_t(data) >= plan.Kept) ||
+            std::any_of(plan.Tail.begin(), plan.Tail.end(),
+                        [&](size_t i) { return FChunks[i]->Length() > MaxField; }) ||
+            (promote && plan.Way != TWay::Append))
+            return false;
+    }
 
     TFileHandle handle = TFileHandle::Open(source.File.Name(), true);
     if (!TFileIdentity::Of(handle.Stat()).SameFile(source.File.Identity()))
@@ -835,7 +1065,30 @@ bool TRiffRW::SaveInPlace()
         char pad = 0;
         if (padBefore && source.File.Handle().ReadAt(from - 1, &pad, 1) == 1 && pad != 0)
             writer.Put(from - 1, QByteArray(1, '\0'), "Can't write chunk data");
+        if (promote) {
+            // The placeholder's bytes and header, and the RIFF header, as they were.
+            undo.emplace_back(HeaderSize, HeaderBytes(JunkId, Ds64Fixed));
+            undo.emplace_back(HeaderSize + ChunkHeaderSize, QByteArray(int(Ds64Fixed), '\0'));
+            source.File.Handle().ReadAt(HeaderSize + ChunkHeaderSize, undo.back().second.data(),
+                                        Ds64Fixed);
+        }
         try {
+            if (promote) {
+                // The file turns RF64 before it grows past 4 GiB, each step a file that
+                // loads: the placeholder's bytes first (still "JUNK", so ignored), then its
+                // name, then the header.
+                QByteArray ds64 = output.Items.front().Bytes;
+                WriteLE64(ds64.data(), length - 8);
+                writer.Put(HeaderSize + ChunkHeaderSize, ds64, "Can't write chunk data");
+                writer.Sync("ds64 written");
+                writer.Put(HeaderSize, HeaderBytes(Ds64Id, Ds64Fixed), "Can't write chunk type");
+                writer.Sync("ds64 named");
+                QByteArray header = HeaderBytes(output.Form, MaxField);
+                header.append(FFourCC.Data(), 4);
+                writer.Put(0, header, "Can't write riff header");
+                writer.Sync("form promoted");
+                writer.SetWide();
+            }
             if (plan.Region > plan.Reuse) {
                 writer.Cut(grownTo);
                 writer.Sync("file extended");
@@ -901,6 +1154,13 @@ bool TRiffRW::SaveInPlace()
     if (plan.Kept > 0 && (chunks[plan.Kept - 1]->Size & 1))
         chunks[plan.Kept - 1]->PadOnDisk = plan.Kept < chunks.size();
     FChunks = std::move(chunks);
+    if (promote) {
+        FChunks.front()->ChunkID = Ds64Id;
+        FChunks.front()->Held = false;
+        FChunks.front()->Data.clear();
+        FSampleCount = qint64(ReadLE64(output.Items.front().Bytes.constData() + 16));
+        FForm = output.Form;
+    }
 
     source.Order.clear();
     for (const auto &chunk : FChunks)

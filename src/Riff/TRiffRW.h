@@ -41,6 +41,9 @@ public:
     TRiffRW(const TRiffRW &) = delete;
     TRiffRW &operator=(const TRiffRW &) = delete;
 
+    // The form of the file: "RIFF", or "RF64" / "BW64" (the 64-bit forms, whose sizes over
+    // 4 GiB are kept in a first "ds64" chunk). A new container is "RIFF".
+    TFourCC Form() const { return FForm; }
     // The form type, e.g. "WAVE"; four zero bytes in a new container.
     virtual TFourCC GetFourCC() const;
     virtual void SetFourCC(const TFourCC &value);
@@ -109,19 +112,22 @@ private:
     struct TChunkInfo;
     struct TSource;
     struct TSaveItem;
+    struct TOutput;
 
     class TInPlaceWriter;
 
     TChunkInfo &At(int Index) const;
     QByteArray ReadSource(const TChunkInfo &chunk) const;
     bool SameAsSource(const TChunkInfo &chunk) const;
-    std::vector<TSaveItem> Layout() const;
+    TOutput Plan() const;
     static qint64 FileLength(const std::vector<TSaveItem> &items);
     void SaveNewFile(const QString &Filename, bool ontoSource);
     bool SaveInPlace();
     void Step(const char *name) const;
 
     TFourCC FFourCC;
+    TFourCC FForm{"RIFF"};
+    qint64 FSampleCount = 0; // the sample count "ds64" holds (64-bit forms)
     std::vector<std::unique_ptr<TChunkInfo>> FChunks;
     std::unique_ptr<TSource> FSource;
     std::vector<TRiffNotice> FNotices;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -139,8 +140,35 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
     qint64 done = 0;
     bool kernel = true;
     std::vector<char> buffer;
+    // Holes of the source that land past the end of this file stay holes: that range
+    // reads as zeros anyway, and a sparse recording is copied as fast as cp copies it.
+    struct stat st {
+    };
+    const qint64 fresh = ::fstat(FFd, &st) == 0 ? qint64(st.st_size) : -1;
+    qint64 dataEnd = -1; // end of the source's data run being copied
+    bool copied = false; // a slice went through (the kernel copy works between these files)
     while (done < size) {
-        const qint64 slice = std::min(size - done, kernel ? CopySlice : CopyBuffer);
+        qint64 limit = size - done;
+        if (fresh >= 0 && offset + done >= fresh) {
+            const qint64 at = sourceOffset + done;
+            if (at >= dataEnd) {
+                const off_t data = ::lseek(source.FFd, off_t(at), SEEK_DATA);
+                if (data < 0 && errno == ENXIO) {
+                    done = size; // a hole to the end of the source
+                    break;
+                }
+                if (data > at) {
+                    done += std::min(qint64(data) - at, size - done);
+                    if (progress)
+                        progress(done);
+                    continue;
+                }
+                const off_t hole = data < 0 ? -1 : ::lseek(source.FFd, data, SEEK_HOLE);
+                dataEnd = hole < 0 ? std::numeric_limits<qint64>::max() : qint64(hole);
+            }
+            limit = std::min(limit, dataEnd - at);
+        }
+        const qint64 slice = std::min(limit, kernel ? CopySlice : CopyBuffer);
         qint64 moved = 0;
         if (kernel) {
             loff_t in = sourceOffset + done, out = offset + done;
@@ -149,7 +177,7 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
                     ::copy_file_range(source.FFd, &in, FFd, &out, size_t(slice - moved), 0);
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n < 0 && moved == 0 && done == 0 &&
+                if (n < 0 && moved == 0 && !copied &&
                     (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                      errno == EBADF))
                     break; // not possible between these files: copy through a buffer
@@ -159,7 +187,7 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
                 }
                 moved += n;
             }
-            if (moved == 0 && done == 0) {
+            if (moved == 0 && !copied) {
                 kernel = false;
                 continue;
             }
@@ -176,8 +204,15 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
         // little left to wait for.
         ::sync_file_range(FFd, offset + done, moved, SYNC_FILE_RANGE_WRITE);
         done += moved;
+        copied = true;
         if (progress)
             progress(done);
+    }
+    // A hole at the end of the copy still makes the file that long.
+    if (fresh >= 0 && done == size && ::fstat(FFd, &st) == 0 && st.st_size < offset + size &&
+        ::ftruncate(FFd, off_t(offset + size)) != 0) {
+        FLastError = errno;
+        return std::max<qint64>(0, qint64(st.st_size) - offset);
     }
     return done;
 }

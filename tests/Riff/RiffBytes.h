@@ -62,6 +62,43 @@ inline QByteArray Riff(const QByteArray &form, const std::vector<Chunk> &chunks)
     return "RIFF" + LE32(quint32(body.size())) + body;
 }
 
+inline QByteArray LE64(quint64 v)
+{
+    return LE32(quint32(v & 0xFFFFFFFFu)) + LE32(quint32(v >> 32));
+}
+
+// A file of a 64-bit form ("RF64" or "BW64"): the header with size 0xFFFFFFFF, a first
+// "ds64" chunk holding the RIFF size, the data size and a table entry for every other
+// chunk named in bigIds, and the chunks, those whose size "ds64" holds with 0xFFFFFFFF
+// as their own. chunks gets the "ds64" chunk in front, as a load lists it.
+inline QByteArray Wide(const QByteArray &id, std::vector<Chunk> &chunks,
+                       const std::vector<QByteArray> &bigIds = {"data"}, quint64 sampleCount = 0)
+{
+    QByteArray rest;
+    QByteArray table;
+    quint64 dataSize = 0;
+    bool dataSeen = false;
+    for (const Chunk &c : chunks) {
+        const bool big = std::find(bigIds.begin(), bigIds.end(), c.id) != bigIds.end();
+        if (c.id == "data" && !dataSeen) {
+            dataSeen = true;
+            dataSize = quint64(c.data.size());
+        } else if (big) {
+            table += c.id + LE64(quint64(c.data.size()));
+        }
+        QByteArray bytes = ChunkBytes(c);
+        if (big)
+            bytes.replace(4, 4, LE32(0xFFFFFFFFu));
+        rest += bytes;
+    }
+    const int entries = table.size() / 12;
+    const QByteArray ds64Tail = LE64(dataSize) + LE64(sampleCount) + LE32(quint32(entries)) + table;
+    const quint64 riffSize = 4 + 8 + 8 + quint64(ds64Tail.size()) + quint64(rest.size());
+    const QByteArray ds64 = LE64(riffSize) + ds64Tail;
+    chunks.insert(chunks.begin(), Chunk{"ds64", ds64});
+    return id + LE32(0xFFFFFFFFu) + "WAVE" + "ds64" + LE32(quint32(ds64.size())) + ds64 + rest;
+}
+
 inline QByteArray Id(const TFourCC &id)
 {
     return QByteArray(id.Data(), 4);

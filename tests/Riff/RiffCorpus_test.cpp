@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -90,9 +91,21 @@ TEST(RiffCorpus, EveryRecordingThatLoadsTakesATagAndKeepsItsChunks)
 
         const IRiffRW back = CreateRiffRW();
         back->LoadFromFile(out);
+        EXPECT_EQ(back->Form(), riff->Form());
         auto expected = before;
         expected.emplace_back("SML ", tag);
-        EXPECT_EQ(Contents(*back), expected);
+        auto got = Contents(*back);
+        // An RF64 file's "ds64" holds the new file's size (its first 8 bytes); the rest
+        // of it stays.
+        if (back->Form() != TFourCC("RIFF")) {
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got.front().first, "ds64");
+            EXPECT_EQ(qFromLittleEndian<qint64>(got.front().second.constData()),
+                      QFileInfo(out).size() - 8);
+            got.front().second.remove(0, 8);
+            expected.front().second.remove(0, 8);
+        }
+        EXPECT_EQ(got, expected);
         EXPECT_EQ(testsupport::readFile(file), original);
 
         // Both tools must read the audio of the tagged copy as they read the original.
@@ -140,11 +153,9 @@ TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
         {"garbage-chunk-truncated.wav",
          "The bytes at offset 22 are no chunk",
          {K::HeaderSize, K::NotChunks}},
-        // The 64-bit form is refused by name.
-        {"rf64-pcm16.wav",
-         "RF64 recordings (the form for recordings over 4 GiB) are not supported",
-         {}},
-        {"rf64-24bit-3ch-odd-padded.wav", "RF64 recordings", {}},
+        // RF64: the data size comes from "ds64"; the last chunk's pad byte is there.
+        {"rf64-pcm16.wav", "", {}},
+        {"rf64-24bit-3ch-odd-padded.wav", "", {}},
         {"data-past-eof.wav",
          "Chunk \"data\" at offset 72 declares 17640 bytes",
          {K::HeaderSize, K::PastEnd}},

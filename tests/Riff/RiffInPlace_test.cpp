@@ -40,6 +40,7 @@ struct Scenario {
     QByteArray tag;                  // the new tag; empty: remove it
     std::vector<std::string> steps;  // the durable steps of the save, in order
                                      // (the hook also hears "write" after every write)
+    QByteArray form = "RIFF";        // "RF64" and "BW64" keep their sizes in "ds64"
 };
 
 std::vector<Scenario> Scenarios()
@@ -90,6 +91,21 @@ std::vector<Scenario> Scenarios()
          NewTag,
          {Append, Append + 8}},
         {"remove_tag", tagged, {}, "", {"header written", "truncated"}},
+        // The 64-bit forms save the same way; their size goes into "ds64" instead.
+        {"rf64_first_tag",
+         {{"fmt ", Fmt}, {"data", Audio}, {"LIST", Info}},
+         {},
+         NewTag,
+         {Append, Append + 6},
+         "RF64"},
+        {"rf64_replace_tag", tagged, {}, NewTag, {Append, Append + 8}, "RF64"},
+        {"bw64_replace_tag_into_filler",
+         tagged,
+         {Pattern(901, 4), Pattern(101, 6)},
+         NewTag,
+         {"tail written into filler", "tail linked", "header written", "truncated"},
+         "BW64"},
+        {"rf64_remove_tag", tagged, {}, "", {"header written", "truncated"}, "RF64"},
     };
 }
 
@@ -104,7 +120,9 @@ protected:
     void SetUp() override
     {
         path = dir.filePath("rec.wav");
-        testsupport::writeFile(path, Riff("WAVE", GetParam().file));
+        std::vector<Chunk> chunks = GetParam().file;
+        testsupport::writeFile(path, GetParam().form == "RIFF" ? Riff("WAVE", chunks)
+                                                               : Wide(GetParam().form, chunks));
         // The original tag, after any earlier saves.
         old = GetParam().file.back().id == "SML " || GetParam().file.size() == 4 ? OldTag : "";
         for (const QByteArray &tag : GetParam().earlier) {
@@ -217,10 +235,11 @@ TEST_P(InPlaceSave, CompletedSaveKeepsTheAudioInPlace)
     EXPECT_TRUE(back->Notices().empty());
     std::vector<Chunk> expected;
     int fillers = 0;
+    EXPECT_EQ(Id(back->Form()), s.form);
     for (int i = 0; i < back->GetChunkCount(); ++i)
         if (back->GetChunkName(i) == TFourCC("JUNK"))
             ++fillers;
-        else
+        else if (back->GetChunkName(i) != TFourCC("ds64")) // its sizes: no notice above
             expected.push_back({Id(back->GetChunkName(i)), back->ReadChunk(i)});
     EXPECT_LE(fillers, 1);
     std::vector<Chunk> wanted;

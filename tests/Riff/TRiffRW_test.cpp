@@ -67,6 +67,14 @@ void PrintTo(const LoadCase &c, std::ostream *os)
 
 const QByteArray Wave = Riff("WAVE", {});
 
+// A 64-bit form case that loads, its "ds64" chunk first in the list.
+LoadCase wideCase(const char *name, const QByteArray &id, std::vector<Chunk> chunks,
+                  const std::vector<QByteArray> &bigIds)
+{
+    const QByteArray file = Wide(id, chunks, bigIds);
+    return {name, file, chunks, "", {}};
+}
+
 std::vector<LoadCase> LoadCases()
 {
     using K = TRiffNotice::TKind;
@@ -160,13 +168,36 @@ std::vector<LoadCase> LoadCases()
          {{"ds64", Pattern(28)}},
          "Chunk \"data\" at offset 48 declares 4294967295 bytes.*",
          {K::PastEnd}},
-        // The 64-bit form is refused by name, before its 0xFFFFFFFF sizes are taken for
-        // chunks past the end.
-        {"rf64_header",
-         Fixed("RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(28) + Pattern(28)),
+        // The 64-bit forms: sizes of 0xFFFFFFFF come from "ds64" (the data size, or the
+        // table entry of the chunk's id); a "ds64" that is missing, too short or lacks a
+        // size a chunk asks for is refused.
+        wideCase("rf64_data_size_in_ds64", "RF64", {{"fmt ", Fmt}, {"data", "abcdef"}}, {"data"}),
+        wideCase("bw64_loads_alike", "BW64", {{"fmt ", Fmt}, {"data", "abc"}}, {"data"}),
+        wideCase("rf64_table_entry", "RF64",
+                 {{"fmt ", Fmt}, {"data", "abcd"}, {"LIST", "xyz", false}}, {"data", "LIST"}),
+        wideCase("rf64_small_sizes_in_place", "RF64", {{"fmt ", Fmt}, {"data", "ab"}}, {}),
+        {"rf64_without_ds64",
+         "RF64" + LE32(0xFFFFFFFF) + "WAVE" + ChunkBytes({"fmt ", Fmt}),
          {},
-         "RF64 recordings \\(the form for recordings over 4 GiB\\) are not supported yet.*",
-         {}},
+         "The RF64 file has no \"ds64\" chunk first, where its 64-bit sizes belong.*",
+         {K::Ds64}},
+        {"rf64_short_ds64",
+         "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(20) + QByteArray(20, '\0'),
+         {},
+         "The \"ds64\" chunk declares 20 bytes; its sizes take 28.*",
+         {K::Ds64}},
+        {"rf64_size_nowhere",
+         "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(28) + QByteArray(28, '\0') + "LIST" +
+             LE32(0xFFFFFFFF) + "abcd",
+         {{"ds64", QByteArray(28, '\0')}},
+         "Chunk \"LIST\" at offset 48 leaves its size to \"ds64\", which holds none for it.*",
+         {K::HeaderSize, K::Ds64}},
+        {"rf64_data_past_end",
+         "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(28) + LE64(60) + LE64(1000) + LE64(0) +
+             LE32(0) + "data" + LE32(0xFFFFFFFF) + "abcd",
+         {{"ds64", LE64(60) + LE64(1000) + LE64(0) + LE32(0)}},
+         "Chunk \"data\" at offset 48 declares 1000 bytes, but only 4 remain in the file.*",
+         {K::HeaderSize, K::PastEnd}},
         // An id that looks like a text pattern is named as it is.
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),
@@ -425,7 +456,7 @@ TEST_F(RiffTest, SaveWritesThroughASymbolicLink)
 
 // ---- sizes beyond the 32-bit fields ----------------------------------------------------------
 
-TEST_F(RiffTest, SizesBeyondFourGibibytesAreRefused)
+TEST_F(RiffTest, PastFourGibibytesRiffIsRefusedOrSavedAsRf64)
 {
     // Sparse files: only the chunk headers take disk space.
     const auto sparse = [&](const QString &name, qint64 length, const QByteArray &head, qint64 at,
@@ -450,17 +481,29 @@ TEST_F(RiffTest, SizesBeyondFourGibibytesAreRefused)
                 MatchesRegex("Chunk \"LIST\" at offset 4294967060 ends beyond the 4 GiB a RIFF "
                              "file can describe.*"));
 
-    // It loads when it fits, but adding to it would make the header size lie.
+    // It loads when it fits; adding to it takes it past what RIFF can describe, so it is
+    // written as RF64, with a "ds64" chunk in front holding the 64-bit sizes: to a new
+    // file, and onto itself (a new file too: there is no placeholder to turn into "ds64").
     const QString fits = sparse("fits.wav", afterData + 8 + 4, head, afterData, "LIST" + LE32(4));
     riff->LoadFromFile(fits);
     EXPECT_EQ(riff->GetChunkCount(), 2);
     riff->AddChunk("SML ") = QByteArray(300, 'x');
-    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(dir.filePath("out.wav")); }),
-                HasSubstr("The file would be too large for RIFF"));
-    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(fits); }),
-                HasSubstr("The file would be too large for RIFF"));
-    EXPECT_FALSE(QFile::exists(dir.filePath("out.wav")));
-    EXPECT_EQ(QFileInfo(fits).size(), afterData + 12);
+    const QString out = dir.filePath("out.wav");
+    for (const QString &target : {out, fits}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_EQ(ErrorOf([&] { riff->SaveToFile(target); }), "");
+        const IRiffRW back = CreateRiffRW();
+        back->LoadFromFile(target);
+        EXPECT_EQ(back->Form(), TFourCC("RF64"));
+        ASSERT_EQ(back->GetChunkCount(), 4);
+        EXPECT_EQ(back->GetChunkName(0), TFourCC("ds64"));
+        EXPECT_EQ(back->ChunkSize(1), big);
+        EXPECT_EQ(back->ReadChunk(3), QByteArray(300, 'x'));
+        EXPECT_EQ(QFileInfo(target).size(), 12 + 36 + 8 + big + 8 + 4 + 8 + 300);
+        EXPECT_TRUE(back->Notices().empty());
+    }
+    EXPECT_EQ(riff->Form(), TFourCC("RF64"));
+    QFile::remove(out);
 
     // A re-tag in place would keep the old tag beside the new one past the limit; the
     // file without the old tag fits, so it is rewritten instead of getting a header

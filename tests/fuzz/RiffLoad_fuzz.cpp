@@ -1,4 +1,4 @@
-// Fuzzes loading a RIFF file and what a tag save then does with it: every chunk
+// Fuzzes loading a RIFF or RF64 file and what a tag save then does with it: every chunk
 // that loads lies inside the file, a save to a new file gives back every chunk
 // byte for byte (filler as zeros), and a tag saved onto the file itself leaves the
 // other chunks as they were with the tag last.
@@ -51,13 +51,16 @@ void WriteWhole(const QString &path, const std::uint8_t *data, std::size_t size)
 
 using TChunks = std::vector<std::pair<QByteArray, QByteArray>>;
 
+// The chunks as (id, bytes); the first "ds64" of a 64-bit form without its bytes (a save
+// writes it anew with the sizes of the file it writes, checked by the loads instead).
 TChunks Chunks(TRiffRW &riff, bool skipFiller)
 {
     TChunks out;
     for (int i = 0; i < riff.GetChunkCount(); ++i) {
         const TFourCC id = riff.GetChunkName(i);
+        const bool sizes = i == 0 && id == TFourCC("ds64") && riff.Form() != TFourCC("RIFF");
         if (!(skipFiller && id == TFourCC("JUNK")))
-            out.emplace_back(QByteArray(id.Data(), 4), riff.ReadChunk(i));
+            out.emplace_back(QByteArray(id.Data(), 4), sizes ? QByteArray() : riff.ReadChunk(i));
     }
     return out;
 }
@@ -90,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TChunks loaded = Chunks(*riff, false);
 
     // To a new file and back: the same chunks (filler holds zeros), a plain file with a
-    // true header.
+    // true header, in the same form (a RIFF file this small stays RIFF).
     riff->SaveToFile(out);
     const IRiffRW back = CreateRiffRW();
     back->LoadFromFile(out);
+    Check(back->Form() == riff->Form());
     TChunks copied = loaded;
     for (auto &chunk : copied)
         if (chunk.first == "JUNK")
