@@ -42,6 +42,8 @@ QString noticeKind(TRiffNotice::TKind kind)
         return QStringLiteral("nonZeroPad");
     case K::NotChunks:
         return QStringLiteral("notChunks");
+    case K::Ds64:
+        return QStringLiteral("ds64");
     }
     return QStringLiteral("other");
 }
@@ -85,6 +87,18 @@ void describeWav(QJsonObject &out, const QString &fileName)
                                   {QStringLiteral("offset"), static_cast<double>(chunk.Offset)},
                                   {QStringLiteral("size"), static_cast<double>(chunk.Size)}});
     out[QStringLiteral("chunks")] = chunks;
+    out[QStringLiteral("form")] = summary.Form.Display();
+    QJsonArray receiver;
+    for (const TReceiverChunk &chunk : summary.Receiver) {
+        QJsonObject values;
+        for (const auto &[name, value] : chunk.Values)
+            values[name] = value.typeId() == QMetaType::LongLong ? QJsonValue(value.toDouble())
+                                                                 : QJsonValue(value.toString());
+        receiver.append(QJsonObject{{QStringLiteral("id"), chunkId(chunk.Id)},
+                                    {QStringLiteral("values"), values}});
+    }
+    if (!receiver.isEmpty())
+        out[QStringLiteral("receiver")] = receiver;
     QJsonArray notices;
     for (const TRiffNotice &notice : summary.Notices)
         notices.append(QJsonObject{{QStringLiteral("kind"), noticeKind(notice.Kind)},
@@ -159,6 +173,7 @@ QString asText(const QJsonObject &o, const QString &fileName)
         }
     }
     if (o.contains(QLatin1String("chunks"))) {
+        s += QStringLiteral("  form: %1\n").arg(text(o, "form"));
         s += QStringLiteral("  chunks:\n");
         for (const QJsonValue &c : o.value(QLatin1String("chunks")).toArray())
             s += QStringLiteral("    \"%1\" at %2, %3 bytes\n")
@@ -166,6 +181,16 @@ QString asText(const QJsonObject &o, const QString &fileName)
                           number(c.toObject(), "size"));
         for (const QJsonValue &n : o.value(QLatin1String("notices")).toArray())
             s += QStringLiteral("  noticed: %1\n").arg(text(n.toObject(), "text"));
+        for (const QJsonValue &r : o.value(QLatin1String("receiver")).toArray()) {
+            QStringList values;
+            const QJsonObject fields = r.toObject().value(QLatin1String("values")).toObject();
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                values << QStringLiteral("%1 %2").arg(
+                    it.key(), it.value().isDouble() ? QString::number(qint64(it.value().toDouble()))
+                                                    : it.value().toString());
+            s += QStringLiteral("  receiver (\"%1\"): %2\n")
+                     .arg(text(r.toObject(), "id"), values.join(QStringLiteral(", ")));
+        }
     }
     if (o.contains(QLatin1String("commentSegments"))) {
         const QJsonValue segment = o.value(QLatin1String("documentSegment"));

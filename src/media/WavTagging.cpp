@@ -80,8 +80,16 @@ TWavSummary InspectWavFile(const QString &fileName)
     } catch (const std::exception &e) {
         summary.LoadError = QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(e.what()));
     }
-    for (int i = 0; i < riff->GetChunkCount(); ++i)
+    summary.Form = riff->Form();
+    for (int i = 0; i < riff->GetChunkCount(); ++i) {
         summary.Chunks.push_back({riff->GetChunkName(i), riff->ChunkOffset(i), riff->ChunkSize(i)});
+        // Tuning chunks are small; one of improbable size is listed, not read.
+        constexpr qint64 MostTuning = 4096;
+        if (IsReceiverChunk(riff->GetChunkName(i)) && riff->ChunkSize(i) <= MostTuning &&
+            summary.LoadError.isEmpty())
+            if (auto decoded = DecodeReceiverChunk(riff->GetChunkName(i), riff->ReadChunk(i)))
+                summary.Receiver.push_back(std::move(*decoded));
+    }
     summary.Notices = riff->Notices();
     summary.HasFormatAndData = hasFormatAndData(*riff);
     const int sml = StationChunkIndex(*riff);

@@ -3,6 +3,7 @@
 // other chunk passes through byte for byte.
 #pragma once
 
+#include "media/ReceiverChunks.h"
 #include "media/TagProgress.h"
 
 #include "io/TSaveOptions.h"
@@ -23,12 +24,14 @@ struct TWavChunkEntry {
 };
 
 struct TWavSummary {
+    TFourCC Form{"RIFF"}; // "RIFF", or "RF64" / "BW64" (sizes over 4 GiB in "ds64")
     std::vector<TWavChunkEntry> Chunks;
     std::vector<TRiffNotice> Notices;
-    bool HasFormatAndData = false;      // "fmt " and "data" both present
-    std::optional<QByteArray> Document; // the bytes of the station's "SML " chunk
-    qint64 DocumentSize = -1;           // its size, -1 without one
-    QString DocumentError;              // why its bytes were not read (too large)
+    bool HasFormatAndData = false;        // "fmt " and "data" both present
+    std::optional<QByteArray> Document;   // the bytes of the station's "SML " chunk
+    qint64 DocumentSize = -1;             // its size, -1 without one
+    QString DocumentError;                // why its bytes were not read (too large)
+    std::vector<TReceiverChunk> Receiver; // the recorder's tuning chunks, decoded
     // Why the file did not load ("<file>: <reason>"); Chunks and Notices then hold
     // what was read before the failure (a chunk that runs past the end among them).
     QString LoadError;

@@ -403,3 +403,64 @@ TEST_F(OrvaneTag, ExtractDecodesWindows1252AndDeclaresUtf8)
 }
 
 } // namespace
+
+TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
+{
+    // An RF64 recording with the tuning chunks two recorders write: auxi (SYSTEMTIME
+    // start and stop, centre, A/D, IF frequency, bandwidth) and rcvr (centre frequency,
+    // sample-rate setting, start time in seconds since 1970).
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    const auto le64 = [](quint64 v) { return QByteArray(reinterpret_cast<const char *>(&v), 8); };
+    const auto systemTime = [&](int second) {
+        return le16(2026) + le16(12) + le16(0) + le16(13) + le16(4) + le16(5) + le16(second) +
+               le16(7);
+    };
+    const QByteArray auxi = systemTime(6) + systemTime(9) + le32(1420405751) + le32(2400000) +
+                            le32(0) + le32(2000000) + QByteArray(16 + 96, '\0');
+    const QByteArray rcvr = le32(1420000000) + le32(2) + le32(1765598706) + QByteArray(24, '\0');
+    const QByteArray fmt = QByteArray::fromHex("01000200803e0000007d000004001000");
+    const QByteArray audio(400, '\x11');
+    QByteArray body = "WAVE" + QByteArray("ds64") + le32(28) + QByteArray(28, '\0') + "fmt " +
+                      le32(16) + fmt + "auxi" + le32(quint32(auxi.size())) + auxi + "rcvr" +
+                      le32(quint32(rcvr.size())) + rcvr + "data" + le32(0xFFFFFFFF) + audio;
+    body.replace(12, 8, le64(quint64(body.size())));      // RIFF size
+    body.replace(20, 8, le64(quint64(audio.size())));     // data size
+    body.replace(28, 8, le64(quint64(audio.size() / 4))); // sample count
+    const QString wav = dir.filePath(QStringLiteral("iq.wav"));
+    testsupport::writeFile(wav, "RF64" + le32(0xFFFFFFFF) + body);
+
+    ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+    const TRun shown = run({"show", "--json", wav});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(shown.out).array().first().toObject();
+    EXPECT_EQ(o.value("form").toString(), QStringLiteral("RF64"));
+    EXPECT_TRUE(o.value("hasSml").toBool());
+    const QJsonArray chunks = o.value("chunks").toArray();
+    ASSERT_EQ(chunks.size(), 6);
+    EXPECT_EQ(chunks[0].toObject().value("id").toString(), QStringLiteral("ds64"));
+    EXPECT_EQ(chunks[4].toObject().value("size").toDouble(), 400);
+    EXPECT_EQ(chunks[5].toObject().value("id").toString(), QStringLiteral("SML "));
+    const QJsonArray receiver = o.value("receiver").toArray();
+    ASSERT_EQ(receiver.size(), 2);
+    const QJsonObject a = receiver[0].toObject().value("values").toObject();
+    EXPECT_EQ(receiver[0].toObject().value("id").toString(), QStringLiteral("auxi"));
+    EXPECT_EQ(a.value("startTime").toString(), QStringLiteral("2026-12-13T04:05:06.007"));
+    EXPECT_EQ(a.value("stopTime").toString(), QStringLiteral("2026-12-13T04:05:09.007"));
+    EXPECT_EQ(a.value("centerFrequency").toDouble(), 1420405751);
+    EXPECT_EQ(a.value("adFrequency").toDouble(), 2400000);
+    EXPECT_EQ(a.value("bandwidth").toDouble(), 2000000);
+    const QJsonObject r = receiver[1].toObject().value("values").toObject();
+    EXPECT_EQ(r.value("centerFrequency").toDouble(), 1420000000);
+    EXPECT_EQ(r.value("startTime").toString(), QStringLiteral("2025-12-13T04:05:06Z"));
+
+    // The tuning chunks pass through the tag byte for byte, and show says it for people too.
+    const QByteArray tagged = testsupport::readFile(wav);
+    EXPECT_TRUE(tagged.contains("auxi" + le32(quint32(auxi.size())) + auxi));
+    EXPECT_TRUE(tagged.contains("rcvr" + le32(quint32(rcvr.size())) + rcvr));
+    const QByteArray text = run({"show", wav}).out;
+    EXPECT_TRUE(text.contains("  form: RF64\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("receiver (\"auxi\"): adFrequency 2400000, bandwidth 2000000, "
+                              "centerFrequency 1420405751"))
+        << text.toStdString();
+}

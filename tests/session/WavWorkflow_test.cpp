@@ -8,6 +8,8 @@
 #include "media/TTagDocument.h"
 #include "media/WavTagging.h"
 
+#include "Riff/RiffBytes.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -505,4 +507,36 @@ TEST_F(WavWorkflowTest, ADocumentDeclaringAnotherEncodingReadsBackUnchanged)
     session->LoadDefaultSML();
     Open(wav, TModalResult::Yes);
     EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
+}
+
+TEST_F(WavWorkflowTest, AnRf64RecordingOpensAndTakesTagsAsARiffOneDoes)
+{
+    // RF64 (sizes in "ds64") with a document: the same question, texts and saves.
+    std::vector<riffbytes::Chunk> chunks = {
+        {"fmt ", QByteArray::fromHex("01000100401f0000401f000001000800")},
+        {"data", QByteArray(101, '\x80')},
+        {"SML ", StationDocument(QStringLiteral("Vega"))}};
+    const QString wav = PathOf(QStringLiteral("iq.wav"));
+    writeFile(wav, riffbytes::Wide("RF64", chunks));
+    Open(wav, TModalResult::Yes);
+    EXPECT_EQ(NewMessages(), std::vector<QString>{TakeOverQuestion(view.ShortName(wav))});
+    EXPECT_EQ(view.Target, QStringLiteral("Vega"));
+    EXPECT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+
+    view.Target = QStringLiteral("Altair");
+    Run([&] { session->SaveWAVCommand(); });
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
+    const QString copy = PathOf(QStringLiteral("copy.wav"));
+    SaveAs(copy);
+    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
+    for (const QString &file : {wav, copy}) {
+        SCOPED_TRACE(file.toStdString());
+        const IRiffRW back = CreateRiffRW();
+        back->LoadFromFile(file);
+        EXPECT_EQ(back->Form(), TFourCC("RF64"));
+        EXPECT_TRUE(back->Notices().empty());
+        EXPECT_EQ(back->ReadChunk(back->IndexOf("data")), QByteArray(101, '\x80'));
+        EXPECT_TRUE(DocumentIn(file).contains(QStringLiteral("TargetName=\"Altair\"")));
+    }
+    EXPECT_TRUE(errors.empty());
 }

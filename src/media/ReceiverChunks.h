@@ -1,0 +1,28 @@
+// Tuning that receivers and their recorders already store in WAV recordings, decoded for
+// people and scripts: "auxi" (start and stop time, centre, A/D, IF frequency, bandwidth)
+// and "rcvr" (centre frequency, sample-rate setting, start time). The chunks themselves
+// pass through every save untouched.
+#pragma once
+
+#include "Riff/TFourCC.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct TReceiverChunk {
+    TFourCC Id;
+    // Named values in the order the chunk holds them: numbers as qint64 (frequencies in
+    // Hz), times as ISO 8601 text (UTC where the chunk says so).
+    std::vector<std::pair<QString, QVariant>> Values;
+};
+
+// True for the ids decoded here.
+bool IsReceiverChunk(const TFourCC &id);
+
+// The chunk's values; nullopt when it is too short to hold them.
+std::optional<TReceiverChunk> DecodeReceiverChunk(const TFourCC &id, const QByteArray &data);
