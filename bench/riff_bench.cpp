@@ -47,9 +47,11 @@ void Make(const QString &path, qint64 mib, const char *form, bool sparse)
     const bool near = !std::strncmp(form, "near", 4);
     const QByteArray junk =
         !std::strcmp(form, "near-placeholder") ? "JUNK" + LE32(28) + QByteArray(28, '\0') : "";
-    // Just under 4 GiB: the old tag and 100 bytes more fit, a bigger tag does not.
+    // Just under 4 GiB: the old tag and about 100 bytes more fit, a bigger tag does not.
+    // Even, so that the tag follows the audio without a pad byte.
     const qint64 audio =
-        near ? 0xFFFFFFFFLL - 4 - junk.size() - 24 - 8 - 8 - tag.size() - 100 : mib << 20;
+        near ? (0xFFFFFFFFLL - 4 - junk.size() - 24 - 8 - 8 - tag.size() - 100) & ~qint64(1)
+             : mib << 20;
     const qint64 body = 4 + junk.size() + 8 + fmt.size() + 8 + audio + 8 + tag.size();
     if (rf64)
         Append(f, "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(28) +

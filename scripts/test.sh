@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C.UTF-8
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
-  "$root/scripts/build.sh" "$dir" -DORVANE_SANITIZE=ON -DORVANE_WERROR=ON
+  # The benchmarks are built (and kept compiling) by the normal build only.
+  "$root/scripts/build.sh" "$dir" -DORVANE_SANITIZE=ON -DORVANE_WERROR=ON -DORVANE_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -140,6 +140,8 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
     qint64 done = 0;
     bool kernel = true;
     std::vector<char> buffer;
+    // The copy goes through the source from front to back: let the kernel read ahead far.
+    ::posix_fadvise(source.FFd, off_t(sourceOffset), off_t(size), POSIX_FADV_SEQUENTIAL);
     // Holes of the source that land past the end of this file stay holes: that range
     // reads as zeros anyway, and a sparse recording is copied as fast as cp copies it.
     struct stat st {

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <QtEndian>
 
 namespace
 {
@@ -11,14 +10,24 @@ namespace
 const TFourCC AuxiId("auxi");
 const TFourCC RcvrId("rcvr");
 
+// Little-endian fields read byte by byte through the array's checked accessor; callers
+// have checked the size first.
+quint32 LittleEndian(const QByteArray &d, int at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | quint8(d.at(at + i));
+    return value;
+}
+
 quint16 U16(const QByteArray &d, int at)
 {
-    return qFromLittleEndian<quint16>(d.constData() + at);
+    return quint16(LittleEndian(d, at, 2));
 }
 
 quint32 U32(const QByteArray &d, int at)
 {
-    return qFromLittleEndian<quint32>(d.constData() + at);
+    return LittleEndian(d, at, 4);
 }
 
 // A Windows SYSTEMTIME (year, month, day of week, day, hour, minute, second, millisecond,
