@@ -4,14 +4,9 @@
 # one cp process each. Prints wall time and peak memory; nothing is asserted.
 #   bench/cli_bench.sh [MIB]     (BUILD=<folder> to choose the build folder)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-/tmp/build-cli-bench}
 mib=${1:-1024}
-dir=$(mktemp -d "${TMPDIR:-/tmp}/cli-bench.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target orvane-tag >/dev/null
+source "$(dirname "$0")/common.sh" cli orvane-tag
 tag="$build/src/orvane-tag"
 cp "$root/resources/GeneratedSML.xml" "$dir/station.sml"
 

@@ -5,15 +5,10 @@
 # pairs (KIB, default 1024). Prints wall time and peak memory; nothing is asserted.
 #   bench/hostile_bench.sh [MIB] [KIB]     (BUILD=<folder> to choose the build folder)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-/tmp/build-hostile-bench}
 mib=${1:-64}
 kib=${2:-1024}
-dir=$(mktemp -d "${TMPDIR:-/tmp}/hostile-bench.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target orvane-tag >/dev/null
+source "$(dirname "$0")/common.sh" hostile orvane-tag
 tag="$build/src/orvane-tag"
 
 python3 - "$dir" "$mib" "$kib" <<'PY'

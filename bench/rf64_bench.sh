@@ -6,14 +6,9 @@
 # Prints figures; nothing is asserted. TMPDIR chooses the filesystem.
 #   bench/rf64_bench.sh [GIB]     (BUILD=<folder> to choose the build folder)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-/tmp/build-riff-bench}
 gib=${1:-6}
-dir=$(mktemp -d "${TMPDIR:-/tmp}/rf64-bench.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target riff_bench >/dev/null
+source "$(dirname "$0")/common.sh" rf64 riff_bench
 bin="$build/bench/riff_bench"
 echo "filesystem: $(df --output=fstype "$dir" | tail -n 1)"
 printf '%-44s %10s %14s\n' step "wall (s)" "peak RSS (KiB)"

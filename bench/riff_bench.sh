@@ -6,14 +6,9 @@
 # filesystem.
 #   bench/riff_bench.sh [MIB]     (BUILD=<folder> to choose the build folder)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-/tmp/build-riff-bench}
 mib=${1:-1024}
-dir=$(mktemp -d "${TMPDIR:-/tmp}/riff-bench.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target riff_bench >/dev/null
+source "$(dirname "$0")/common.sh" riff riff_bench
 bin="$build/bench/riff_bench"
 
 "$bin" make "$dir/rec.wav" "$mib" >/dev/null
