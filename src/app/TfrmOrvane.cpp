@@ -491,8 +491,15 @@ void TfrmOrvane::ShowRecentFiles()
         open->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
         open->setStatusTip(file);
         open->setToolTip(file);
-        connect(open, &QAction::triggered, this,
-                [this, file] { RunGuarded([this, file] { FSession->OpenSMLFile(file); }); });
+        connect(open, &QAction::triggered, this, [this, file] {
+            RunGuarded([this, file] { FSession->OpenSMLFile(file); });
+            // A document that has gone since (moved or deleted) was reported by the open
+            // and leaves the list, so it is not offered again.
+            if (!QFileInfo::exists(file)) {
+                FRecentFiles.removeAll(file);
+                ShowRecentFiles();
+            }
+        });
         FSMLMenu->insertAction(FRecentEnd, open);
         FRecentActions.push_back(open);
     }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,4 +210,14 @@ TEST_F(FilesFromOutside, TheSMLFileMenuListsRecentFilesAcrossStarts)
     window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
     EXPECT_EQ(entries(), (QStringList{"&1 a&&b.xml", "&2 c.xml", "&3 b.xml"}));
     EXPECT_EQ(Target(), QStringLiteral("Vega")) << "the last SML file opens at start-up";
+
+    // A document that has gone is reported, naming it, and leaves the list.
+    ASSERT_TRUE(QFile::remove(c));
+    script->Answer(TModalResult::OK);
+    Ctl<QAction>(*window, "mnuRecentFile2")->trigger();
+    ASSERT_FALSE(script->Messages().empty());
+    EXPECT_TRUE(script->Messages().back().contains(QStringLiteral("c.xml")))
+        << script->Messages().back().toStdString();
+    EXPECT_EQ(Target(), QStringLiteral("Vega"));
+    EXPECT_EQ(entries(), (QStringList{"&1 a&&b.xml", "&2 b.xml"}));
 }
