@@ -563,17 +563,9 @@ bool TStationSession::SaveSML(const QString &fileName)
         FView.SetStatusPanel(5, QStringLiteral("... No SML saved."));
         return false;
     }
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = g.Enabled = false; });
-    FView.LetPaint();
     // Whatever happens below, the group's commands (Open and Default SML among them) come
     // back.
-    struct TRestoreGroup {
-        TStationSession &Session;
-        ~TRestoreGroup()
-        {
-            Session.UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Enabled = true; });
-        }
-    } restore{*this};
+    const TSaveRunning running(*this, TFileGroup::SML);
     RebindSequence();
     CollectSequence();
     if (!TargetIsFree(fileName, {{FRecording ? FRecording->SourceFileName() : QString(),
@@ -684,6 +676,70 @@ bool TStationSession::TargetIsFree(const QString &target,
         return false;
     }
     return true;
+}
+
+TStationSession::TSaveRunning::TSaveRunning(TStationSession &session, TFileGroup group)
+    : FSession(session), FGroup(group)
+{
+    FSession.UpdateGroup(FGroup, [](TGroupState &g) { g.Enabled = g.Ready = false; });
+    FSession.FView.LetPaint();
+}
+
+TStationSession::TSaveRunning::~TSaveRunning()
+{
+    const bool active = FSession.FDocument->Active();
+    FSession.UpdateGroup(FGroup, [active](TGroupState &g) { g.Enabled = active; });
+}
+
+bool TStationSession::Refused(TFileGroup group)
+{
+    UpdateGroup(group, [](TGroupState &g) { g.Ready = true; });
+    return false;
+}
+
+TStationSession::TMediaFiles TStationSession::MediaFiles(TFileGroup group)
+{
+    if (group == TFileGroup::WAV)
+        return {FWAVFileName, FOpenedWAV, &TStationSession::SaveWAV};
+    return {FJPGFileName, FOpenedJPG, &TStationSession::SaveJPG};
+}
+
+void TStationSession::SaveMediaCommand(TFileGroup group)
+{
+    const TMediaFiles files = MediaFiles(group);
+    const QString target = files.Opened;
+    if (target.isEmpty())
+        return;
+    // The document records the file it is written into.
+    files.Recorded = target;
+    (this->*files.Save)(target);
+    FView.SetFileNameBox(group, FView.ShortName(target));
+}
+
+void TStationSession::SaveMediaAsCommand(TFileGroup group, const TFileDialogSpec &spec)
+{
+    const QString chosen = FDialogs.SaveFileName(spec);
+    if (chosen.isEmpty())
+        return;
+    const TMediaFiles files = MediaFiles(group);
+    // Until the copy is written, the name box and Save keep the file they had.
+    const auto keepPrevious = [&] {
+        files.Recorded = files.Opened;
+        FView.SetFileNameBox(group, FView.ShortName(files.Opened));
+    };
+    files.Recorded = chosen;
+    FView.SetFileNameBox(group, FView.ShortName(chosen));
+    bool saved = false;
+    try {
+        saved = (this->*files.Save)(chosen);
+    } catch (const std::exception &) {
+        keepPrevious();
+        throw;
+    }
+    if (!saved)
+        return keepPrevious();
+    // Save writes the copy from now on.
+    files.Opened = chosen;
 }
 
 TModalResult TStationSession::AskTakeOver(const QString &shortName)

@@ -159,6 +159,33 @@ private:
     void EndBatch();
     // Changes a group's state and shows it.
     void UpdateGroup(TFileGroup group, const std::function<void(TGroupState &)> &change);
+    // A file group is off while its save runs and comes back at the end, whatever the end
+    // (after a refusal or a failed write the file is untouched), while there is a document.
+    class TSaveRunning
+    {
+    public:
+        TSaveRunning(TStationSession &session, TFileGroup group);
+        ~TSaveRunning();
+        TSaveRunning(const TSaveRunning &) = delete;
+        TSaveRunning &operator=(const TSaveRunning &) = delete;
+
+    private:
+        TStationSession &FSession;
+        const TFileGroup FGroup;
+    };
+    // A save of a recording or picture that wrote nothing: its group is ready again.
+    bool Refused(TFileGroup group);
+    // The files of the WAV or JPG group: the one the document records and the one Save
+    // writes, and the save that writes it.
+    struct TMediaFiles {
+        QString &Recorded;
+        QString &Opened;
+        bool (TStationSession::*Save)(const QString &fileName);
+    };
+    TMediaFiles MediaFiles(TFileGroup group);
+    // Tag && Save and Tag && SaveAs of the WAV and JPG groups.
+    void SaveMediaCommand(TFileGroup group);
+    void SaveMediaAsCommand(TFileGroup group, const TFileDialogSpec &spec);
     void ShowActiveState();
     void DocumentOpened();
     void DocumentClosing();

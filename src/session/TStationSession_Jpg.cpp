@@ -86,20 +86,7 @@ void TStationSession::OpenJPG(const QString &fileName)
 
 bool TStationSession::SaveJPG(const QString &fileName)
 {
-    UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Enabled = g.Ready = false; });
-    FView.LetPaint();
-    struct TRestoreGroup {
-        TStationSession &Session;
-        ~TRestoreGroup()
-        {
-            const bool active = Session.FDocument->Active();
-            Session.UpdateGroup(TFileGroup::JPG, [active](TGroupState &g) { g.Enabled = active; });
-        }
-    } restore{*this};
-    const auto refused = [this] {
-        UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Ready = true; });
-        return false;
-    };
+    const TSaveRunning running(*this, TFileGroup::JPG);
 
     RebindSequence();
     CollectSequence();
@@ -108,13 +95,13 @@ bool TStationSession::SaveJPG(const QString &fileName)
             QStringLiteral("No JPG picture is loaded: open the JPG file again to tag it.\r\n"
                            "Nothing was saved."),
             TMsgDlgButtons::OK);
-        return refused();
+        return Refused(TFileGroup::JPG);
     }
     RawXMLRefresh();
     if (!TargetIsFree(fileName, {{FSMLFileName, QStringLiteral("the open SML file")},
                                  {FRecording ? FRecording->SourceFileName() : QString(),
                                   QStringLiteral("the open WAV recording")}}))
-        return refused();
+        return Refused(TFileGroup::JPG);
     if (QFileInfo::exists(fileName)) {
         FView.SetStatusPanel(2, QStringLiteral("File Exists.  "));
     } else {
@@ -127,7 +114,7 @@ bool TStationSession::SaveJPG(const QString &fileName)
         if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
                 TagJpgPicture(*FPicture, fileName, text, progress->Callback(), options);
             }))
-            return refused();
+            return Refused(TFileGroup::JPG);
     }
     // The picture is written; a new save needs the picture opened again.
     FPicture.reset();
@@ -154,12 +141,7 @@ void TStationSession::OpenJPGCommand()
 
 void TStationSession::SaveJPGCommand()
 {
-    if (FOpenedJPG.isEmpty())
-        return;
-    // The document records the picture it is written into.
-    FJPGFileName = FOpenedJPG;
-    SaveJPG(FOpenedJPG);
-    FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
+    SaveMediaCommand(TFileGroup::JPG);
 }
 
 void TStationSession::SaveJPGAsCommand()
@@ -167,23 +149,5 @@ void TStationSession::SaveJPGAsCommand()
     TFileDialogSpec spec;
     spec.Filter = QStringLiteral("JPG Files (*.JPG)|*.jpg");
     spec.DefaultExt = QStringLiteral("jpg");
-    const QString chosen = FDialogs.SaveFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    const auto keepPrevious = [this] {
-        FJPGFileName = FOpenedJPG;
-        FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
-    };
-    FJPGFileName = chosen;
-    FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FJPGFileName));
-    bool saved = false;
-    try {
-        saved = SaveJPG(FJPGFileName);
-    } catch (const std::exception &) {
-        keepPrevious();
-        throw;
-    }
-    if (!saved)
-        return keepPrevious();
-    FOpenedJPG = chosen;
+    SaveMediaAsCommand(TFileGroup::JPG, spec);
 }

@@ -101,18 +101,7 @@ void TStationSession::OpenWAVfile(const QString &fileName)
 bool TStationSession::SaveWAV(const QString &fileName)
 {
     FView.SetStatusPanel(5, QStringLiteral("Start Saving WAV file"));
-    UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Enabled = g.Ready = false; });
-    FView.LetPaint();
-    // The group comes back after a refusal or a failed write too (the file is untouched
-    // then), as long as there is a document to work with.
-    struct TRestoreGroup {
-        TStationSession &Session;
-        ~TRestoreGroup()
-        {
-            const bool active = Session.FDocument->Active();
-            Session.UpdateGroup(TFileGroup::WAV, [active](TGroupState &g) { g.Enabled = active; });
-        }
-    } restore{*this};
+    const TSaveRunning running(*this, TFileGroup::WAV);
 
     RebindSequence();
     CollectSequence();
@@ -122,21 +111,17 @@ bool TStationSession::SaveWAV(const QString &fileName)
     }
     // The raw XML page shows exactly the document, whatever was typed into it.
     RawXMLRefresh();
-    const auto refused = [this] {
-        UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Ready = true; });
-        return false;
-    };
     if (!TargetIsFree(fileName, {{FSMLFileName, QStringLiteral("the open SML file")},
                                  {FPicture ? FPicture->File.Name() : QString(),
                                   QStringLiteral("the open JPG picture")}}))
-        return refused();
+        return Refused(TFileGroup::WAV);
     {
         const auto progress = FView.BeginSaveProgress(QStringLiteral("Saving WAV file"));
         const QString text = FRawXML;
         if (!SaveAllowingLinkSplit([&](const TSaveOptions &options) {
                 TagWavRiff(*FRecording, fileName, text, progress->Callback(), options);
             }))
-            return refused();
+            return Refused(TFileGroup::WAV);
     }
     UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Ready = true; });
     FView.SetStatusPanel(5, QStringLiteral("... WAV save complete"));
@@ -159,12 +144,7 @@ void TStationSession::OpenWAVCommand()
 
 void TStationSession::SaveWAVCommand()
 {
-    if (FOpenedWAV.isEmpty())
-        return;
-    // The document records the recording it is written into.
-    FWAVFileName = FOpenedWAV;
-    SaveWAV(FOpenedWAV);
-    FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
+    SaveMediaCommand(TFileGroup::WAV);
 }
 
 void TStationSession::SaveWAVAsCommand()
@@ -172,25 +152,5 @@ void TStationSession::SaveWAVAsCommand()
     TFileDialogSpec spec;
     spec.Filter = WavFilter;
     spec.DefaultExt = QStringLiteral("WAV");
-    const QString chosen = FDialogs.SaveFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    // Until the copy is written, the name box and Save keep the recording they had.
-    const auto keepPrevious = [this] {
-        FWAVFileName = FOpenedWAV;
-        FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
-    };
-    FWAVFileName = chosen;
-    FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FWAVFileName));
-    bool saved = false;
-    try {
-        saved = SaveWAV(FWAVFileName);
-    } catch (const std::exception &) {
-        keepPrevious();
-        throw;
-    }
-    if (!saved)
-        return keepPrevious();
-    // Save writes the copy from now on.
-    FOpenedWAV = chosen;
+    SaveMediaAsCommand(TFileGroup::WAV, spec);
 }

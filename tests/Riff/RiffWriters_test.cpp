@@ -5,6 +5,7 @@
 #include "RiffBytes.h"
 #include "io/EFileError.h"
 
+#include "support/FileErrors.h"
 #include "support/ScratchMount.h"
 #include "support/TestSupport.h"
 
@@ -44,16 +45,6 @@ protected:
         riff->LoadFromFile(name);
         return riff;
     }
-    static EFileError::TKind KindOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const EFileError &e) {
-            return e.Kind();
-        }
-        ADD_FAILURE() << "no EFileError";
-        return EFileError::TKind::Failed;
-    }
     // The tag of the file, which must load with its audio intact.
     static QByteArray TagOf(const QString &name)
     {
@@ -80,7 +71,8 @@ TEST_F(RiffWriters, ANewerRecordingRenamedIntoPlaceIsNeverReplaced)
         ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("newer.tmp")).constData(),
                            QFile::encodeName(path).constData()),
                   0);
-        EXPECT_EQ(KindOf([&] { riff->SaveToFile(path); }), EFileError::TKind::Changed);
+        EXPECT_EQ(testsupport::fileErrorKind([&] { riff->SaveToFile(path); }),
+                  EFileError::TKind::Changed);
         EXPECT_EQ(testsupport::readFile(path), newer);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rec.wav"});
     }
@@ -99,7 +91,8 @@ TEST_F(RiffWriters, AChunkAppendedDuringAnInPlaceSaveIsKept)
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(theirs);
     });
-    EXPECT_EQ(KindOf([&] { riff->SaveToFile(path); }), EFileError::TKind::Changed);
+    EXPECT_EQ(testsupport::fileErrorKind([&] { riff->SaveToFile(path); }),
+              EFileError::TKind::Changed);
     // Their chunk stays reachable, the old tag stands, and this save left only filler.
     const IRiffRW back = Load(path);
     EXPECT_EQ(back->ReadChunk(back->IndexOf("SML ")), "old");
@@ -120,7 +113,8 @@ TEST_F(RiffWriters, ARewriteOfTheFileDuringAnInPlaceSaveIsBackedOut)
         const struct timespec times[2] = {{0, UTIME_NOW}, {12345, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     });
-    EXPECT_EQ(KindOf([&] { riff->SaveToFile(path); }), EFileError::TKind::Changed);
+    EXPECT_EQ(testsupport::fileErrorKind([&] { riff->SaveToFile(path); }),
+              EFileError::TKind::Changed);
     EXPECT_EQ(testsupport::readFile(path), before);
 }
 
@@ -146,7 +140,7 @@ TEST_F(RiffWriters, ASecondWriterWaitsOrRefusesAndNeverMixesTags)
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     // The first writer is in the middle of its save.
-    EXPECT_EQ(KindOf([&] {
+    EXPECT_EQ(testsupport::fileErrorKind([&] {
                   Load(path, {TLockMode::Exclusive, std::chrono::milliseconds(50), true});
               }),
               EFileError::TKind::Busy);
@@ -183,7 +177,8 @@ TEST_F(RiffWriters, AHardLinkedRecordingIsTaggedInPlaceUnderEveryName)
         Riff("WAVE", {{"fmt ", Fmt}, {"data", Audio}, {"LIST", "odd", false}, {"SML ", "old"}}));
     const IRiffRW odd = Load(path);
     odd->ReplaceChunk("SML ", "<new/>");
-    EXPECT_EQ(KindOf([&] { odd->SaveToFile(path); }), EFileError::TKind::HardLinks);
+    EXPECT_EQ(testsupport::fileErrorKind([&] { odd->SaveToFile(path); }),
+              EFileError::TKind::HardLinks);
     EXPECT_EQ(TagOf(other), "old");
     TSaveOptions split;
     split.BreakLinks = true;

@@ -6,6 +6,7 @@
 #include "io/TAtomicFile.h"
 #include "io/TSourceFile.h"
 
+#include "support/FileErrors.h"
 #include "support/ScratchMount.h"
 #include "support/TestSupport.h"
 
@@ -42,16 +43,6 @@ protected:
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     static std::string ErrorOf(const std::function<void()> &f) { return testsupport::errorOf(f); }
-    static EFileError::TKind KindOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const EFileError &e) {
-            return e.Kind();
-        }
-        ADD_FAILURE() << "no EFileError";
-        return EFileError::TKind::Failed;
-    }
     // Runs body in a child process; its wait status.
     static int InChild(const std::function<void()> &body)
     {
@@ -94,7 +85,7 @@ TEST_P(ChangedSource, SaveOverTheOpenedFileChecksItFirst)
     const QByteArray theirs = QFileInfo::exists(path) ? testsupport::readFile(path) : "";
 
     if (GetParam().refused) {
-        EXPECT_EQ(KindOf([&] { WriteFileAtomically(path, "ours", &source); }),
+        EXPECT_EQ(testsupport::fileErrorKind([&] { WriteFileAtomically(path, "ours", &source); }),
                   EFileError::TKind::Changed);
         EXPECT_THAT(ErrorOf([&] { WriteFileAtomically(path, "ours", &source); }),
                     HasSubstr("changed since it was opened; it was not overwritten"));
@@ -214,8 +205,9 @@ TEST_F(AtomicFileTest, ASecondWriterWaitsForTheFirstAndNeverRemovesItsFile)
     // The first writer is between writing and renaming: its file is not stale.
     TSaveOptions brief;
     brief.LockWait = std::chrono::milliseconds(50);
-    EXPECT_EQ(KindOf([&] { WriteFileAtomically(path, "second", nullptr, brief); }),
-              EFileError::TKind::Busy);
+    EXPECT_EQ(
+        testsupport::fileErrorKind([&] { WriteFileAtomically(path, "second", nullptr, brief); }),
+        EFileError::TKind::Busy);
     EXPECT_TRUE(Entries().contains(".doc.xml.orvane-tmp"));
     ASSERT_EQ(write(go[1], &c, 1), 1);
     int status = 0;
@@ -304,7 +296,8 @@ TEST_F(AtomicFileTest, HardLinkedFileIsRefusedUnlessSplittingIsAllowed)
     const QString path = Write("pic.jpg", "old");
     const QString other = dir.filePath("other-name.jpg");
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    EXPECT_EQ(KindOf([&] { WriteFileAtomically(path, "new"); }), EFileError::TKind::HardLinks);
+    EXPECT_EQ(testsupport::fileErrorKind([&] { WriteFileAtomically(path, "new"); }),
+              EFileError::TKind::HardLinks);
     EXPECT_THAT(ErrorOf([&] { WriteFileAtomically(path, "new"); }), HasSubstr("has 2 names"));
     EXPECT_EQ(testsupport::readFile(other), "old");
 
