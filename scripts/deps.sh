@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages a step needs, only those missing, and says which first.
+#   scripts/deps.sh build   what configuring the project and building the program need
+#   scripts/deps.sh test    that, and the tools the test suite and CI use
 set -euo pipefail
-packages=(
+build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  libxml2-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
+  libxml2-dev libjpeg62-turbo-dev
+  # Found when the project is configured: the test framework and the manual-page generator
+  libgtest-dev libgmock-dev help2man
+)
+test=(
   # Real-file interop checks in the tests
   ffmpeg sox libjpeg-turbo-progs
   # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
   xfsprogs btrfs-progs
   # Fuzz harnesses; the formatting check of CI
   clang libclang-rt-14-dev clang-format
-  # Manual pages, the package and the validators of the installed files
-  help2man lintian desktop-file-utils appstream shared-mime-info bash-completion man-db
+  # The package and the validators of the installed files
+  lintian desktop-file-utils appstream shared-mime-info bash-completion man-db
   libglib2.0-bin
 )
+case "${1:-test}" in
+build) packages=("${build[@]}") ;;
+test) packages=("${build[@]}" "${test[@]}") ;;
+*)
+  echo "usage: $0 build|test" >&2
+  exit 2
+  ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  echo "Debian packages: all ${#packages[@]} needed are installed."
+  exit 0
 fi
+echo "Debian packages: installing ${#missing[@]} missing (with what they depend on): ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
