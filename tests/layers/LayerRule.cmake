@@ -204,6 +204,13 @@ endfunction()
 macro(check_table)
   representatives()
   set(failures)
+  # Every folder of sources is a layer of the table.
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
+  foreach(folder ${folders})
+    if(IS_DIRECTORY ${SOURCE_DIR}/src/${folder} AND NOT folder IN_LIST layers)
+      list(APPEND failures "src/${folder} is no layer of the table")
+    endif()
+  endforeach()
   # An include that climbs out of its folder, or names a path from the root, would pass by
   # the include roots.
   file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
