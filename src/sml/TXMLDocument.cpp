@@ -6,6 +6,7 @@
 
 #include "io/EFileError.h"
 #include "io/TAtomicFile.h"
+#include "io/TSaveOptions.h"
 #include "io/TSourceFile.h"
 
 #include <libxml/tree.h>
@@ -162,6 +163,11 @@ void TXMLDocument::LoadFromFile(const QString &fileName)
     FPendingStream.reset();
     FXML.clear();
     Activate();
+}
+
+void TXMLDocument::SaveToFile(const QString &fileName)
+{
+    SaveToFile(fileName, TSaveOptions());
 }
 
 void TXMLDocument::SaveToFile(const QString &fileName, const TSaveOptions &options)

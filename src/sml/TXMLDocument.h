@@ -6,7 +6,6 @@
 #include "TXMLDocOptions.h"
 #include "TXMLNode.h"
 #include "TXMLNodeList.h"
-#include "io/TSaveOptions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +14,12 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Of the file layer: how a save treats the file it replaces (io/TSaveOptions.h, included by
+// the callers that pass options) and the source file held open. Users of documents need not
+// see the file layer.
+struct TSaveOptions;
+class TSourceFile;
 
 class TXMLDocument;
 using IXMLDocument = std::shared_ptr<TXMLDocument>;
@@ -47,8 +52,9 @@ public:
     // saved is refused when another program changed or replaced that file since. Resets
     // Modified. Throws "No active document" or the file layer's error (EFileError: changed,
     // hard-linked, busy, not writable); the existing file is then untouched.
-    // options: how the save treats hard links and other writers (see TSaveOptions).
-    void SaveToFile(const QString &fileName = QString(), const TSaveOptions &options = {});
+    void SaveToFile(const QString &fileName = QString());
+    // The same, with options: how the save treats hard links and other writers.
+    void SaveToFile(const QString &fileName, const TSaveOptions &options);
     // The tree's serialization. Throws "No active document".
     QString SaveToXML() const;
     // The serialization in the declared encoding, as SaveToFile writes it.
