@@ -3,7 +3,6 @@
 #include "editor/Hint.h"
 #include "editor/PageBinding.h"
 #include "editor/PageControls.h"
-#include "editor/ShortDisplayName.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
 #include "sml/FloatText.h"
@@ -329,15 +328,9 @@ QWidget *TStationPage::BuildJPGGroup()
     return gbJPGFile;
 }
 
-void TStationPage::InstallSMLGroup(QWidget *group, QLineEdit *fileNameBox)
+void TStationPage::InstallSMLGroup(QWidget *group)
 {
     FFilesLayout->insertWidget(0, group);
-    edSMLFileName = fileNameBox;
-}
-
-QString TStationPage::ShortName(const QString &path) const
-{
-    return ShortDisplayName(path, fontMetrics());
 }
 
 TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
@@ -397,20 +390,19 @@ TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
                   Text(edObserverNames, &TPersonel::Get_Observers, &TPersonel::Set_Observers,
                        Tested(&TPersonel::Has_Observers, QStringLiteral("No Observers"))),
               }),
-        // The name boxes show the names the document records; the document records the
-        // window's current files, not what the boxes show.
-        Child(&TTitle::Get_Files,
-              TFields<TFiles>{{[this](TFiles &files) {
-                                   if (edSMLFileName)
-                                       ShowLineText(*edSMLFileName, ShortName(files.Get_SML()));
-                                   ShowLineText(*edJPGFileName, ShortName(files.Get_JPG()));
-                                   ShowLineText(*edWAVFileName, ShortName(files.Get_WAV()));
-                               },
-                               [this](TFiles &files) {
-                                   files.Set_SML(FCollectedFiles.SML);
-                                   files.Set_JPG(FCollectedFiles.JPG);
-                                   files.Set_WAV(FCollectedFiles.WAV);
-                               }}}),
+        // The document records the window's current files. The name boxes show those
+        // files too, as the window sets them: the show step only reads the recorded names,
+        // which adds a missing one empty as every read of a text attribute does.
+        Child(&TTitle::Get_Files, TFields<TFiles>{{[](TFiles &files) {
+                                                       files.Get_SML();
+                                                       files.Get_JPG();
+                                                       files.Get_WAV();
+                                                   },
+                                                   [this](TFiles &files) {
+                                                       files.Set_SML(FCollectedFiles.SML);
+                                                       files.Set_JPG(FCollectedFiles.JPG);
+                                                       files.Set_WAV(FCollectedFiles.WAV);
+                                                   }}}),
     };
 }
 
