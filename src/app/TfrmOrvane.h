@@ -60,7 +60,7 @@ public:
     void ReportError(const std::exception &e) override;
 
     // Status bar panels 0 to 5; an index outside them is ignored (reads as empty).
-    QString StatusPanel(int index) const override;
+    QString StatusPanel(int index) const;
     void SetStatusPanel(int index, const QString &text) override;
     // The short display name of path in the window's font (170 pixels).
     QString ShortName(const QString &path) const override;

@@ -25,22 +25,14 @@
 namespace
 {
 
-template <class W> W *named(W *widget, const char *name, const QString &hint = QString())
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!hint.isNull())
-        ApplyHint(*widget, hint);
-    return widget;
-}
-
 QLabel *label(const QString &text, const char *name)
 {
-    return named(new QLabel(text), name);
+    return Named(new QLabel(text), name);
 }
 
 QLineEdit *edit(const QString &initial, const char *name, const QString &hint = QString())
 {
-    return named(new QLineEdit(initial), name, hint);
+    return Hinted(Named(new QLineEdit(initial), name), hint);
 }
 
 QLineEdit *fileNameBox(const QString &initial, const char *name, const QString &hint)
@@ -52,21 +44,21 @@ QLineEdit *fileNameBox(const QString &initial, const char *name, const QString &
 
 QPushButton *button(const QString &caption, const char *name, const QString &hint, bool enabled)
 {
-    QPushButton *b = named(new QPushButton(caption), name, hint);
+    QPushButton *b = Hinted(Named(new QPushButton(caption), name), hint);
     b->setEnabled(enabled);
     return b;
 }
 
 QGroupBox *group(const QString &caption, const char *name, const QString &hint = QString())
 {
-    return named(new QGroupBox(caption), name, hint);
+    return Hinted(Named(new QGroupBox(caption), name), hint);
 }
 
 // A number field of the page: format, increment 1, no limits, value 0.
 TNumericEntry *numberField(const QString &format, const char *name, bool typing,
                            const QString &hint = QString())
 {
-    auto *field = named(new TNumericEntry, name, hint);
+    auto *field = Hinted(Named(new TNumericEntry, name), hint);
     field->SetFormatStr(format);
     field->SetIncrement(1);
     field->SetEditorEnabled(typing);
@@ -138,8 +130,9 @@ QWidget *TStationPage::BuildTarget()
     lblTarget = label(QStringLiteral("Target:"), "lblTarget");
     edTargetName =
         edit(QString(), "edTargetName", QStringLiteral("Star:Star name or other target"));
-    cbFalsified = named(new QCheckBox(QStringLiteral("Falsified")), "cbFalsified",
-                        QStringLiteral("Not ET|Shows that this hit as been examined and rejected"));
+    cbFalsified =
+        Hinted(Named(new QCheckBox(QStringLiteral("Falsified")), "cbFalsified"),
+               QStringLiteral("Not ET|Shows that this hit as been examined and rejected"));
     // Shown, never changed by the user: the verdict comes from the database.
     cbFalsified->setEnabled(false);
     lblHitNote = label(QStringLiteral("Note:"), "lblHitNote");
@@ -288,7 +281,7 @@ QWidget *TStationPage::BuildFiles()
 QWidget *TStationPage::BuildWavGroup()
 {
     gbWavFile = group(QStringLiteral("Inspect or Change SML in Wav"), "gbWavFile");
-    ledWAVOpen = named(new TIndicatorLight(QStringLiteral("WAV Open")), "ledWAVOpen");
+    ledWAVOpen = Named(new TIndicatorLight(QStringLiteral("WAV Open")), "ledWAVOpen");
     edWAVFileName = fileNameBox(QStringLiteral(" {WAV file Name - auto set}"), "edWAVFileName",
                                 QStringLiteral("Wav File | Truncated Wav file name and location"));
     btnWaveFileOpen = button(QStringLiteral("Open "), "btnWaveFileOpen",
@@ -309,7 +302,7 @@ QWidget *TStationPage::BuildWavGroup()
 QWidget *TStationPage::BuildJPGGroup()
 {
     gbJPGFile = group(QStringLiteral("Inspect or Change SML in JPG"), "gbJPGFile");
-    ledJPGOpen = named(new TIndicatorLight(QStringLiteral("JPG Open")), "ledJPGOpen");
+    ledJPGOpen = Named(new TIndicatorLight(QStringLiteral("JPG Open")), "ledJPGOpen");
     btnJPGFileOpen = button(QStringLiteral("Open"), "btnJPGFileOpen",
                             QStringLiteral("Load JPG | Open an existing JPG file"), true);
     edJPGFileName =

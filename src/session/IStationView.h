@@ -72,8 +72,7 @@ public:
     // A file group: its state, and the text of its file-name box.
     virtual void SetGroupState(TFileGroup group, const TGroupState &state) = 0;
     virtual void SetFileNameBox(TFileGroup group, const QString &text) = 0;
-    // Status bar panels 0 to 5; other indexes are ignored (and read empty).
-    virtual QString StatusPanel(int index) const = 0;
+    // Status bar panels 0 to 5; other indexes are ignored.
     virtual void SetStatusPanel(int index, const QString &text) = 0;
     // The picture preview; a null image clears it.
     virtual void ShowPreview(const QImage &picture) = 0;

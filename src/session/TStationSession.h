@@ -31,7 +31,7 @@ public:
     TStationSession &operator=(const TStationSession &) = delete;
 
     // --- State ---
-    TXMLDocument &Document() { return *FDocument; }
+    const TXMLDocument &Document() const { return *FDocument; }
     const IXMLKOVA_Station &Station() const { return FStation; }
     const IXMLKOVA_Station_TitleBlock &TitleBlock() const { return FTitleBlock; }
     const IXMLKOVA_Station_EquipmentSetup &EquipmentSetup() const { return FEquipmentSetup; }
@@ -45,8 +45,7 @@ public:
     // The recording and picture last opened or saved as (empty before the first).
     QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
     QString JPGFileName() const { return Media(TFileGroup::JPG).File; }
-    // The loaded recording (nullptr before the first open), and whether picture bytes are held.
-    TRiffRW *Recording() const { return FRecording.get(); }
+    // Whether picture bytes are held.
     bool HasPicture() const { return FPicture && !FPicture->Bytes.isEmpty(); }
     // What each file group offers now.
     const TGroupState &Group(TFileGroup group) const { return FGroups[size_t(group)]; }

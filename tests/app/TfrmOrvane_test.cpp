@@ -424,7 +424,7 @@ TEST_F(MainWindowTest, RawXMLPageFollowsTheDocument)
     TfrmOrvane &w = Start();
     // The memo keeps one kind of line break.
     EXPECT_EQ(Ctl<QPlainTextEdit>(w, "moSML")->toPlainText(),
-              FormatXMLData(w.Session().Document().XML().join(QLatin1Char('\n')))
+              FormatXMLData(w.Session().Document().SaveToXML())
                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     w.Session().TitleBlock()->Get_Target()->Set_TargetName(QStringLiteral("Sirius"));
@@ -511,7 +511,7 @@ TEST_F(MainWindowTest, DocumentStateSwitchesTheFileGroupsAndMenus)
           Ctl<QPushButton>(w, "btnSaveJPG"), Ctl<QPushButton>(w, "btnSaveAsJPG")})
         EXPECT_FALSE(save->isEnabled());
 
-    w.Session().Document().SetActive(false);
+    w.Session().Close();
     for (QWidget *group : groups)
         EXPECT_EQ(GroupColour(*group), ScrollBarColour());
     EXPECT_FALSE(Ctl<QGroupBox>(w, "gbWavFile")->isEnabled());

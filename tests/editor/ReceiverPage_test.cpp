@@ -373,6 +373,13 @@ TEST_F(ReceiverPage, BinWidthShowsTheDocumentsValue)
     EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "10.767");
     page.ReceiverControlsToSML(node);
     EXPECT_FLOAT_EQ(node->Get_SpectrumAnalyzer()->Get_BinWidth(), 10.7666f);
+
+    // A document without one shows 0, and the collect writes it.
+    page.setBinWidth(99.5f);
+    show(receiverXml().remove(QStringLiteral(R"( BinWidth="10.7666")")));
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "0.00");
+    page.ReceiverControlsToSML(node);
+    EXPECT_EQ(attr(node, "SpectrumAnalyzer", "BinWidth"), "0");
 }
 
 TEST_F(ReceiverPage, ADocumentErrorEndsTheShowStepAtItsItem)

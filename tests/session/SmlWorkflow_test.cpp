@@ -508,7 +508,7 @@ TEST_F(SmlWorkflowTest, TheDocumentsStateSwitchesTheFileGroupsAndMenus)
     }
     EXPECT_TRUE(view.State(TFileGroup::SML).Lit);
 
-    session->Document().SetActive(false);
+    session->Close();
     for (const TFileGroup group : {TFileGroup::SML, TFileGroup::WAV, TFileGroup::JPG})
         EXPECT_FALSE(view.State(group).Ready);
     for (const TFileGroup media : {TFileGroup::WAV, TFileGroup::JPG}) {

@@ -77,7 +77,7 @@ public:
         Groups[group] = state;
     }
     void SetFileNameBox(TFileGroup group, const QString &text) override { NameBoxes[group] = text; }
-    QString StatusPanel(int index) const override
+    QString StatusPanel(int index) const
     {
         return index >= 0 && index < int(Panels.size()) ? Panels[size_t(index)] : QString();
     }
