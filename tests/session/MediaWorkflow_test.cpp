@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <ostream>
 #include <string>
 
 using testsupport::readFile;
@@ -27,6 +28,12 @@ struct TKind {
     QString Refusal;   // what a save with nothing loaded says
     QString Cancelled; // the name box after Cancel at the take-over question; empty: the file
 };
+
+// Test names and failures name the kind.
+void PrintTo(const TKind &kind, std::ostream *os)
+{
+    *os << kind.Name;
+}
 
 const TKind Kinds[] = {
     {"Wav", TMediaKind::Wav, TFileGroup::WAV, QStringLiteral("wav"),
