@@ -543,6 +543,25 @@ TEST_F(MainWindowTest, ARecordingOpenedThroughTheMenuLightsItsGroupAndOffersItsS
     EXPECT_EQ(w.Session().WAVFileName(), wav);
 }
 
+TEST_F(MainWindowTest, TheNameBoxesShowTheSessionsFilesNotTheNamesADocumentRecords)
+{
+    // The sample document's Files element names a web address for each file; the boxes
+    // show the files the next save records and writes, whatever document is loaded.
+    const QString file = WriteDocument(QStringLiteral("station.xml"));
+    const QString wav = PathOf(QStringLiteral("small.wav"));
+    writeFile(wav, SmallRecording());
+    TfrmOrvane &w = Start();
+    OpenThroughDialog(file);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), w.ShortName(file));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edWAVFileName")->text(), QString());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edJPGFileName")->text(), QString());
+    script->ChooseOpen(wav);
+    Ctl<QAction>(w, "mnuOpenWAV")->trigger();
+    OpenThroughDialog(file);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edWAVFileName")->text(), w.ShortName(wav));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edJPGFileName")->text(), QString());
+}
+
 TEST_F(MainWindowTest, StatusPanelsShowWholeTextsOrShortenThemWithTheWholeTextAsTooltip)
 {
     TfrmOrvane &w = Start();
