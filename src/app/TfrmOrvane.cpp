@@ -345,8 +345,8 @@ void TfrmOrvane::BuildPages()
     };
     StationPage = new TStationPage;
     QWidget *tsKOVAStation = hosted(StationPage);
-    QWidget *smlGroup = BuildSMLGroup(); // creates edSMLFileName
-    StationPage->InstallSMLGroup(smlGroup, edSMLFileName);
+    QWidget *smlGroup = BuildSMLGroup();
+    StationPage->InstallSMLGroup(smlGroup);
     AntennaPage = new TAntennaPage;
     ReceiverPage = new TReceiverPage;
     tsLog = new TLogPage;
@@ -432,15 +432,15 @@ void TfrmOrvane::BindCommands()
 
 void TfrmOrvane::FormCreate()
 {
-    ReadSettings();
+    const TStoredWindow stored = ReadSettings();
     pcOrvane->setCurrentIndex(0);
     mnuShowHintsClick();
     tsLog->SetUpLogger();
-    FSession->OpenFirstDocument();
+    FSession->OpenFirstDocument(stored.SMLFile.value_or(QString()), stored.RecentFiles);
     setWindowTitle(windowTitle() + BitnessSuffix());
 }
 
-void TfrmOrvane::ReadSettings()
+TStoredWindow TfrmOrvane::ReadSettings()
 {
     const TStoredWindow stored = ReadWindowSettings(FSettingsFile);
     if (stored.Left)
@@ -451,29 +451,17 @@ void TfrmOrvane::ReadSettings()
         if (QGuiApplication::screens().size() == 1 && x() > 640)
             move(200, y());
     }
-    if (stored.SMLFile)
-        FSession->SetSMLFileName(*stored.SMLFile);
-    FRecentFiles = stored.RecentFiles.mid(0, MaxRecentFiles);
-    ShowRecentFiles();
+    return stored;
 }
 
 void TfrmOrvane::WriteSettings()
 {
-    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName(), FRecentFiles);
+    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName(), FSession->RecentSMLFiles());
 }
 
 // --- Recent files ---
 
-void TfrmOrvane::RememberSMLFile(const QString &fileName)
-{
-    FRecentFiles.removeAll(fileName);
-    FRecentFiles.prepend(fileName);
-    while (FRecentFiles.size() > MaxRecentFiles)
-        FRecentFiles.removeLast();
-    ShowRecentFiles();
-}
-
-void TfrmOrvane::ShowRecentFiles()
+void TfrmOrvane::ShowRecentSMLFiles(const QStringList &files)
 {
     // Old entries go once their own click (which may have led here) is over.
     for (QAction *old : FRecentActions) {
@@ -482,8 +470,8 @@ void TfrmOrvane::ShowRecentFiles()
         old->deleteLater();
     }
     FRecentActions.clear();
-    for (int i = 0; i < FRecentFiles.size(); ++i) {
-        const QString file = FRecentFiles[i];
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
         // "&1 station.xml": the number is the access key; an "&" in the name stays one.
         QString name = QFileInfo(file).fileName();
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -491,15 +479,8 @@ void TfrmOrvane::ShowRecentFiles()
         open->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
         open->setStatusTip(file);
         open->setToolTip(file);
-        connect(open, &QAction::triggered, this, [this, file] {
-            RunGuarded([this, file] { FSession->OpenSMLFile(file); });
-            // A document that has gone since (moved or deleted) was reported by the open
-            // and leaves the list, so it is not offered again.
-            if (!QFileInfo::exists(file)) {
-                FRecentFiles.removeAll(file);
-                ShowRecentFiles();
-            }
-        });
+        connect(open, &QAction::triggered, this,
+                [this, file] { RunGuarded([this, file] { FSession->OpenRecentSMLFile(file); }); });
         FSMLMenu->insertAction(FRecentEnd, open);
         FRecentActions.push_back(open);
     }

@@ -5,6 +5,7 @@
 // tests and scripts find them with findChild.
 #pragma once
 
+#include "app/WindowSettings.h"
 #include "editor/TAntennaPage.h"
 #include "editor/TReceiverPage.h"
 #include "editor/TStationPage.h"
@@ -59,7 +60,7 @@ public:
     void ReportError(const std::exception &e) override;
 
     // Status bar panels 0 to 5; an index outside them is ignored (reads as empty).
-    QString StatusPanel(int index) const override;
+    QString StatusPanel(int index) const;
     void SetStatusPanel(int index, const QString &text) override;
     // The short display name of path in the window's font (170 pixels).
     QString ShortName(const QString &path) const override;
@@ -173,7 +174,8 @@ private:
     TGroupWidgets &GroupWidgets(TFileGroup group);
 
     void FormCreate();
-    void ReadSettings();
+    // Puts the window where the settings say; returns what they hold.
+    TStoredWindow ReadSettings();
     void FormClose();
     void WriteSettings();
     void ApplyHintSwitch(bool on);
@@ -214,9 +216,8 @@ private:
     void LetPaint() override;
     std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) override;
     void Log(const QString &text) override;
-    void RememberSMLFile(const QString &fileName) override;
     // The SML File menu's entries for the recent files.
-    void ShowRecentFiles();
+    void ShowRecentSMLFiles(const QStringList &files) override;
 
     std::unique_ptr<IUserDialogs> FDialogs;
     QString FSettingsFile;
@@ -239,8 +240,6 @@ private:
     QMenu *FSMLMenu = nullptr;
     QAction *FRecentEnd = nullptr;
     std::vector<QAction *> FRecentActions;
-    QStringList FRecentFiles; // newest first
-    static constexpr int MaxRecentFiles = 6;
 
     // Last: it shows its state through the widgets above from its construction on.
     std::unique_ptr<TStationSession> FSession;

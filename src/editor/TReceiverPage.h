@@ -24,7 +24,7 @@ class TRadioGroup;
 // The optional parts (WeightingWindow, DSP, DigitalFilter, AnalogFilter) exist in
 // the document exactly when their box is ticked. The four frequencies (hit, centre,
 // filter skirts) are carried as exact 64-bit integers. SpectrumAnalyzer's BinWidth
-// is not on the page and is never read or written.
+// is shown in neBinWidth (0 when the document has none) and written back from it.
 class TReceiverPage : public QWidget
 {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "editor/Hint.h"
 #include "editor/PageBinding.h"
 #include "editor/PageControls.h"
-#include "editor/ShortDisplayName.h"
 #include "editor/TIndicatorLight.h"
 #include "editor/TNumericEntry.h"
 #include "sml/FloatText.h"
@@ -26,22 +25,14 @@
 namespace
 {
 
-template <class W> W *named(W *widget, const char *name, const QString &hint = QString())
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!hint.isNull())
-        ApplyHint(*widget, hint);
-    return widget;
-}
-
 QLabel *label(const QString &text, const char *name)
 {
-    return named(new QLabel(text), name);
+    return Named(new QLabel(text), name);
 }
 
 QLineEdit *edit(const QString &initial, const char *name, const QString &hint = QString())
 {
-    return named(new QLineEdit(initial), name, hint);
+    return Hinted(Named(new QLineEdit(initial), name), hint);
 }
 
 QLineEdit *fileNameBox(const QString &initial, const char *name, const QString &hint)
@@ -53,21 +44,21 @@ QLineEdit *fileNameBox(const QString &initial, const char *name, const QString &
 
 QPushButton *button(const QString &caption, const char *name, const QString &hint, bool enabled)
 {
-    QPushButton *b = named(new QPushButton(caption), name, hint);
+    QPushButton *b = Hinted(Named(new QPushButton(caption), name), hint);
     b->setEnabled(enabled);
     return b;
 }
 
 QGroupBox *group(const QString &caption, const char *name, const QString &hint = QString())
 {
-    return named(new QGroupBox(caption), name, hint);
+    return Hinted(Named(new QGroupBox(caption), name), hint);
 }
 
 // A number field of the page: format, increment 1, no limits, value 0.
 TNumericEntry *numberField(const QString &format, const char *name, bool typing,
                            const QString &hint = QString())
 {
-    auto *field = named(new TNumericEntry, name, hint);
+    auto *field = Hinted(Named(new TNumericEntry, name), hint);
     field->SetFormatStr(format);
     field->SetIncrement(1);
     field->SetEditorEnabled(typing);
@@ -139,8 +130,9 @@ QWidget *TStationPage::BuildTarget()
     lblTarget = label(QStringLiteral("Target:"), "lblTarget");
     edTargetName =
         edit(QString(), "edTargetName", QStringLiteral("Star:Star name or other target"));
-    cbFalsified = named(new QCheckBox(QStringLiteral("Falsified")), "cbFalsified",
-                        QStringLiteral("Not ET|Shows that this hit as been examined and rejected"));
+    cbFalsified =
+        Hinted(Named(new QCheckBox(QStringLiteral("Falsified")), "cbFalsified"),
+               QStringLiteral("Not ET|Shows that this hit as been examined and rejected"));
     // Shown, never changed by the user: the verdict comes from the database.
     cbFalsified->setEnabled(false);
     lblHitNote = label(QStringLiteral("Note:"), "lblHitNote");
@@ -289,7 +281,7 @@ QWidget *TStationPage::BuildFiles()
 QWidget *TStationPage::BuildWavGroup()
 {
     gbWavFile = group(QStringLiteral("Inspect or Change SML in Wav"), "gbWavFile");
-    ledWAVOpen = named(new TIndicatorLight(QStringLiteral("WAV Open")), "ledWAVOpen");
+    ledWAVOpen = Named(new TIndicatorLight(QStringLiteral("WAV Open")), "ledWAVOpen");
     edWAVFileName = fileNameBox(QStringLiteral(" {WAV file Name - auto set}"), "edWAVFileName",
                                 QStringLiteral("Wav File | Truncated Wav file name and location"));
     btnWaveFileOpen = button(QStringLiteral("Open "), "btnWaveFileOpen",
@@ -310,7 +302,7 @@ QWidget *TStationPage::BuildWavGroup()
 QWidget *TStationPage::BuildJPGGroup()
 {
     gbJPGFile = group(QStringLiteral("Inspect or Change SML in JPG"), "gbJPGFile");
-    ledJPGOpen = named(new TIndicatorLight(QStringLiteral("JPG Open")), "ledJPGOpen");
+    ledJPGOpen = Named(new TIndicatorLight(QStringLiteral("JPG Open")), "ledJPGOpen");
     btnJPGFileOpen = button(QStringLiteral("Open"), "btnJPGFileOpen",
                             QStringLiteral("Load JPG | Open an existing JPG file"), true);
     edJPGFileName =
@@ -329,15 +321,9 @@ QWidget *TStationPage::BuildJPGGroup()
     return gbJPGFile;
 }
 
-void TStationPage::InstallSMLGroup(QWidget *group, QLineEdit *fileNameBox)
+void TStationPage::InstallSMLGroup(QWidget *group)
 {
     FFilesLayout->insertWidget(0, group);
-    edSMLFileName = fileNameBox;
-}
-
-QString TStationPage::ShortName(const QString &path) const
-{
-    return ShortDisplayName(path, fontMetrics());
 }
 
 TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
@@ -397,20 +383,19 @@ TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
                   Text(edObserverNames, &TPersonel::Get_Observers, &TPersonel::Set_Observers,
                        Tested(&TPersonel::Has_Observers, QStringLiteral("No Observers"))),
               }),
-        // The name boxes show the names the document records; the document records the
-        // window's current files, not what the boxes show.
-        Child(&TTitle::Get_Files,
-              TFields<TFiles>{{[this](TFiles &files) {
-                                   if (edSMLFileName)
-                                       ShowLineText(*edSMLFileName, ShortName(files.Get_SML()));
-                                   ShowLineText(*edJPGFileName, ShortName(files.Get_JPG()));
-                                   ShowLineText(*edWAVFileName, ShortName(files.Get_WAV()));
-                               },
-                               [this](TFiles &files) {
-                                   files.Set_SML(FCollectedFiles.SML);
-                                   files.Set_JPG(FCollectedFiles.JPG);
-                                   files.Set_WAV(FCollectedFiles.WAV);
-                               }}}),
+        // The document records the window's current files. The name boxes show those
+        // files too, as the window sets them: the show step only reads the recorded names,
+        // which adds a missing one empty as every read of a text attribute does.
+        Child(&TTitle::Get_Files, TFields<TFiles>{{[](TFiles &files) {
+                                                       files.Get_SML();
+                                                       files.Get_JPG();
+                                                       files.Get_WAV();
+                                                   },
+                                                   [this](TFiles &files) {
+                                                       files.Set_SML(FCollectedFiles.SML);
+                                                       files.Set_JPG(FCollectedFiles.JPG);
+                                                       files.Set_WAV(FCollectedFiles.WAV);
+                                                   }}}),
     };
 }
 

@@ -33,10 +33,8 @@ class TStationPage : public QWidget
 public:
     explicit TStationPage(QWidget *parent = nullptr);
 
-    // Puts the window's SML group at the left of gbFiles; the show step writes the
-    // SML name recorded in the document into fileNameBox. Until then there is no
-    // SML file-name box and the show step leaves that name alone.
-    void InstallSMLGroup(QWidget *group, QLineEdit *fileNameBox);
+    // Puts the window's SML group at the left of gbFiles.
+    void InstallSMLGroup(QWidget *group);
 
     // Document to controls. Reading creates missing elements (and empty
     // attributes) in the title block. Missing version attributes show "unknown",
@@ -51,9 +49,6 @@ public:
     // to the caller; the items before the failing one have been written.
     void TitleControlsToSML(const IXMLKOVA_Station_TitleBlock &title, const QString &smlFileName,
                             const QString &jpgFileName, const QString &wavFileName);
-
-    // The short display name of path in this page's font (170 pixels).
-    QString ShortName(const QString &path) const;
 
     // Fill single fields from program code; they never write the document.
     void setStationConstellation(const QString &value);
@@ -132,8 +127,6 @@ private:
     QLabel *JvImage1; // 181 x 137, the picture stretched to fill it
 
     QGroupBox *gbFiles;
-    // Null until the window installs its SML group.
-    QLineEdit *edSMLFileName = nullptr;
 
     QGroupBox *gbWavFile;
     TIndicatorLight *ledWAVOpen;

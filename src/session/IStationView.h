@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -71,8 +72,7 @@ public:
     // A file group: its state, and the text of its file-name box.
     virtual void SetGroupState(TFileGroup group, const TGroupState &state) = 0;
     virtual void SetFileNameBox(TFileGroup group, const QString &text) = 0;
-    // Status bar panels 0 to 5; other indexes are ignored (and read empty).
-    virtual QString StatusPanel(int index) const = 0;
+    // Status bar panels 0 to 5; other indexes are ignored.
     virtual void SetStatusPanel(int index, const QString &text) = 0;
     // The picture preview; a null image clears it.
     virtual void ShowPreview(const QImage &picture) = 0;
@@ -85,8 +85,8 @@ public:
     virtual std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) = 0;
     // The application's log.
     virtual void Log(const QString &text) = 0;
-    // An SML file was opened or saved: the window lists it among the recent files.
-    virtual void RememberSMLFile(const QString &fileName) = 0;
+    // The recent SML files, newest first, as the SML File menu lists them.
+    virtual void ShowRecentSMLFiles(const QStringList &files) = 0;
     // The general error report, for an error a step reports and goes on after.
     virtual void ReportError(const std::exception &error) = 0;
 };

@@ -19,6 +19,7 @@ namespace
 {
 
 const QString SMLFilter = QStringLiteral("XML Files (*.xml)|*.xml|SML Files (*.sml)|*.sml");
+constexpr int MaxRecentFiles = 6;
 
 // The user's short date, a blank and the long time (without time zone); the time is left
 // out at exactly midnight.
@@ -47,12 +48,14 @@ QString HardLinkedFile(const std::exception &e)
 } // namespace
 
 TStationSession::TStationSession(IUserDialogs &dialogs, IStationView &view)
-    : FDialogs(dialogs), FView(view), FDocument(NewDocument())
+    : FDialogs(dialogs), FView(view), FDocument(NewDocument()), FMedia{WavGroup(), JpgGroup()}
 {
     // Nothing is loaded yet: no group offers a save, and the recording and picture menus
     // wait for a document.
-    for (const TFileGroup group : {TFileGroup::WAV, TFileGroup::JPG})
+    for (const TFileGroup group : {TFileGroup::WAV, TFileGroup::JPG}) {
         FGroups[size_t(group)].MenuEnabled = false;
+        SetMediaFile(group, QString());
+    }
     for (const TFileGroup group : {TFileGroup::SML, TFileGroup::WAV, TFileGroup::JPG})
         FView.SetGroupState(group, Group(group));
     Connect(*FDocument);
@@ -150,7 +153,7 @@ void TStationSession::CollectSequence()
     // the new one.
     FView.CommitTyping();
     Batched([this] {
-        FView.CollectTitle(FTitleBlock, FSMLFileName, FJPGFileName, FWAVFileName);
+        FView.CollectTitle(FTitleBlock, FSMLFileName, JPGFileName(), WAVFileName());
         FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
         FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
     });
@@ -291,11 +294,7 @@ bool TStationSession::SaveBeforeLeaving()
                 return false;
         }
         try {
-            if (!SaveSML(target))
-                return false;
-            FSMLFileName = target;
-            UpdateSmlCommands();
-            return true;
+            return SaveSML(target);
         } catch (const std::exception &e) {
             FView.ReportError(e);
         }
@@ -314,12 +313,16 @@ bool TStationSession::SaveBeforeLeaving()
 
 // --- Start-up and close ---
 
-void TStationSession::OpenFirstDocument()
+void TStationSession::OpenFirstDocument(const QString &storedFile, const QStringList &recentFiles)
 {
-    if (!FSMLFileName.isEmpty() && QFileInfo(FSMLFileName).isFile())
-        OpenSML(FSMLFileName);
-    else
+    SetRecentSMLFiles(recentFiles);
+    if (storedFile.isEmpty() || !QFileInfo(storedFile).isFile()) {
         LoadDefaultSML();
+        return;
+    }
+    // Current before the load: a file that does not load is kept for the next start.
+    SetCurrentSMLFile(storedFile);
+    OpenSML(storedFile);
 }
 
 bool TStationSession::QueryClose()
@@ -331,9 +334,8 @@ void TStationSession::Close()
 {
     if (FDocument->Active())
         FDocument->SetActive(false);
-    if (FRecording)
-        FRecording->Clear();
-    FPicture.reset();
+    for (const TFileGroup group : {TFileGroup::WAV, TFileGroup::JPG})
+        ReleaseMedia(group);
 }
 
 // --- Document notifications ---
@@ -352,7 +354,8 @@ void TStationSession::DocumentOpened()
             g.Enabled = g.Ready = g.MenuEnabled = g.CanOpen = true;
             g.CanSave = g.CanSaveAs = false;
         });
-    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = g.CanSaveAs = g.Lit = true; });
+    UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = g.Lit = true; });
+    UpdateSmlCommands();
 }
 
 void TStationSession::DocumentClosing()
@@ -368,6 +371,7 @@ void TStationSession::DocumentClosed()
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Lit = false; });
     for (const TFileGroup group : {TFileGroup::WAV, TFileGroup::JPG})
         UpdateGroup(group, [](TGroupState &g) { g.Enabled = g.MenuEnabled = false; });
+    UpdateSmlCommands();
 }
 
 void TStationSession::NodeChanged()
@@ -413,7 +417,6 @@ void TStationSession::ShowOrRestore(TXMLDocument &document, const QString &sourc
         if (FDocument->Active()) {
             RebindSequence();
             ShowPages();
-            ShowCurrentFileNames();
         }
         QString what = QString::fromUtf8(e.what());
         if (const auto *value = dynamic_cast<const EVariantError *>(&e);
@@ -449,14 +452,14 @@ void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString
     MarkSaved();
 }
 
-void TStationSession::ShowCurrentFileNames()
+void TStationSession::SetCurrentSMLFile(const QString &fileName)
 {
-    FView.SetFileNameBox(TFileGroup::SML, FSMLFileName.isEmpty() ? QStringLiteral("<default>")
-                                                                 : FView.ShortName(FSMLFileName));
-    if (FRecording && FRecording->GetChunkCount() > 0)
-        FView.SetFileNameBox(TFileGroup::WAV, FView.ShortName(FOpenedWAV));
-    if (HasPicture())
-        FView.SetFileNameBox(TFileGroup::JPG, FView.ShortName(FOpenedJPG));
+    FSMLFileName = fileName;
+    FView.SetFileNameBox(TFileGroup::SML, fileName.isEmpty() ? QStringLiteral("<default>")
+                                                             : FView.ShortName(fileName));
+    UpdateSmlCommands();
+    if (!fileName.isEmpty())
+        RememberSMLFile(fileName);
 }
 
 void TStationSession::UpdateSmlCommands()
@@ -480,14 +483,12 @@ bool TStationSession::LoadDefaultSML()
         const IXMLKOVA_Station_TitleBlock_Files files =
             GetKOVA_Station(*document)->Get_TitleBlock()->Get_Files();
         files->Set_SML(QStringLiteral("<default>"));
-        files->Set_WAV(FWAVFileName);
-        files->Set_JPG(FJPGFileName);
+        files->Set_WAV(WAVFileName());
+        files->Set_JPG(JPGFileName());
     }
     Take(std::move(document), QStringLiteral("<default>"), false);
-    FSMLFileName.clear();
+    SetCurrentSMLFile(QString());
     ShowActiveState();
-    ShowCurrentFileNames();
-    UpdateSmlCommands();
     return FDocument->Active();
 }
 
@@ -514,11 +515,8 @@ void TStationSession::OpenSML(const QString &fileName)
     std::unique_ptr<TXMLDocument> document = NewDocument();
     LoadNaming(fileName, [&] { document->LoadFromFile(fileName); });
     Take(std::move(document), fileName, false);
-    FSMLFileName = fileName;
-    FView.RememberSMLFile(fileName);
+    SetCurrentSMLFile(fileName);
     ShowActiveState();
-    ShowCurrentFileNames();
-    UpdateSmlCommands();
 }
 
 void TStationSession::OpenSMLCommand()
@@ -528,18 +526,57 @@ void TStationSession::OpenSMLCommand()
     TFileDialogSpec spec;
     spec.Title = QStringLiteral("SML File To Open");
     spec.Filter = SMLFilter;
-    spec.InitialDir = FSMLFileName.isEmpty() ? QDir::homePath() : QFileInfo(FSMLFileName).path();
-    spec.FileName = FSMLFileName;
-    const QString chosen = FDialogs.OpenFileName(spec);
+    spec.InitialDir = QDir::homePath();
+    const QString chosen = ChooseFileToOpen(spec, FSMLFileName);
     if (chosen.isEmpty())
         return;
     OpenSML(chosen);
+}
+
+QString TStationSession::ChooseFileToOpen(TFileDialogSpec spec, const QString &current)
+{
+    if (!current.isEmpty()) {
+        spec.InitialDir = QFileInfo(current).path();
+        spec.FileName = current;
+    }
+    return FDialogs.OpenFileName(spec);
 }
 
 void TStationSession::OpenSMLFile(const QString &fileName)
 {
     if (SaveChangesFirst())
         OpenSML(fileName);
+}
+
+// --- Recent files ---
+
+void TStationSession::OpenRecentSMLFile(const QString &fileName)
+{
+    // Reported by the open below, a file that has gone is not offered again.
+    if (!QFileInfo::exists(fileName)) {
+        FRecentFiles.removeAll(fileName);
+        FView.ShowRecentSMLFiles(FRecentFiles);
+    }
+    OpenSMLFile(fileName);
+}
+
+void TStationSession::RememberSMLFile(const QString &fileName)
+{
+    // Absolute: the next start may run in another folder.
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    FRecentFiles.removeAll(file);
+    FRecentFiles.prepend(file);
+    SetRecentSMLFiles(FRecentFiles);
+}
+
+void TStationSession::SetRecentSMLFiles(const QStringList &files)
+{
+    QStringList kept;
+    for (const QString &file : files)
+        if (!file.isEmpty() && !kept.contains(file) && kept.size() < MaxRecentFiles)
+            kept << file;
+    FRecentFiles = kept;
+    FView.ShowRecentSMLFiles(FRecentFiles);
 }
 
 void TStationSession::OpenFile(const QString &fileName)
@@ -576,10 +613,9 @@ bool TStationSession::SaveSML(const QString &fileName)
     if (!SaveAllowingLinkSplit(
             [&](const TSaveOptions &options) { FDocument->SaveToFile(fileName, options); }))
         return false;
-    FView.SetFileNameBox(TFileGroup::SML, FView.ShortName(fileName));
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
     MarkSaved();
-    FView.RememberSMLFile(fileName);
+    SetCurrentSMLFile(fileName);
     return true;
 }
 
@@ -607,11 +643,9 @@ void TStationSession::SaveSMLAsCommand()
     if (chosen.isEmpty())
         return;
     FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
+    // Save writes the copy from now on.
     if (!SaveSML(chosen))
         return;
-    // Save writes the copy from now on.
-    FSMLFileName = chosen;
-    UpdateSmlCommands();
     FView.SetStatusPanel(1, QStringLiteral("SaveAs Complete"));
 }
 
@@ -621,7 +655,7 @@ void TStationSession::RefreshSMLCommand()
         return;
     Batched([this] {
         FView.Log(QStringLiteral("Before TitleControlsToSML "));
-        FView.CollectTitle(FTitleBlock, FSMLFileName, FJPGFileName, FWAVFileName);
+        FView.CollectTitle(FTitleBlock, FSMLFileName, JPGFileName(), WAVFileName());
         FView.Log(QStringLiteral("After TitleControlsToSML "));
         FView.Log(QStringLiteral("Before ReceiverControlsToSML; "));
         FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
@@ -697,49 +731,114 @@ bool TStationSession::Refused(TFileGroup group)
     return false;
 }
 
-TStationSession::TMediaFiles TStationSession::MediaFiles(TFileGroup group)
+// --- The recording and picture groups ---
+
+TStationSession::TMediaGroup &TStationSession::Media(TFileGroup group)
+{
+    return FMedia[group == TFileGroup::WAV ? 0 : 1];
+}
+
+const TStationSession::TMediaGroup &TStationSession::Media(TFileGroup group) const
+{
+    return FMedia[group == TFileGroup::WAV ? 0 : 1];
+}
+
+void TStationSession::SetMediaFile(TFileGroup group, const QString &fileName)
+{
+    Media(group).File = fileName;
+    FView.SetFileNameBox(group, FView.ShortName(fileName));
+}
+
+void TStationSession::OpenMedia(TFileGroup group, const QString &fileName)
 {
     if (group == TFileGroup::WAV)
-        return {FWAVFileName, FOpenedWAV, &TStationSession::SaveWAV};
-    return {FJPGFileName, FOpenedJPG, &TStationSession::SaveJPG};
+        OpenWAVfile(fileName);
+    else
+        OpenJPG(fileName);
+}
+
+bool TStationSession::SaveMedia(TFileGroup group, const QString &fileName)
+{
+    return group == TFileGroup::WAV ? SaveWAV(fileName) : SaveJPG(fileName);
+}
+
+void TStationSession::ReleaseMedia(TFileGroup group)
+{
+    if (group == TFileGroup::JPG)
+        FPicture.reset();
+    else if (FRecording)
+        FRecording->Clear();
+}
+
+void TStationSession::OpenMediaCommand(TFileGroup group)
+{
+    const QString chosen = ChooseFileToOpen(Media(group).Open, Media(group).File);
+    if (!chosen.isEmpty())
+        OpenMedia(group, chosen);
 }
 
 void TStationSession::SaveMediaCommand(TFileGroup group)
 {
-    const TMediaFiles files = MediaFiles(group);
-    const QString target = files.Opened;
+    const QString target = Media(group).File;
     if (target.isEmpty())
         return;
-    // The document records the file it is written into.
-    files.Recorded = target;
-    (this->*files.Save)(target);
-    FView.SetFileNameBox(group, FView.ShortName(target));
+    SaveMedia(group, target);
 }
 
-void TStationSession::SaveMediaAsCommand(TFileGroup group, const TFileDialogSpec &spec)
+void TStationSession::SaveMediaAsCommand(TFileGroup group)
 {
-    const QString chosen = FDialogs.SaveFileName(spec);
+    const QString chosen = FDialogs.SaveFileName(Media(group).SaveAs);
     if (chosen.isEmpty())
         return;
-    const TMediaFiles files = MediaFiles(group);
-    // Until the copy is written, the name box and Save keep the file they had.
-    const auto keepPrevious = [&] {
-        files.Recorded = files.Opened;
-        FView.SetFileNameBox(group, FView.ShortName(files.Opened));
-    };
-    files.Recorded = chosen;
-    FView.SetFileNameBox(group, FView.ShortName(chosen));
+    // The document records the copy it is written into, and Save writes the copy from now
+    // on; until the copy is written, the name box and Save keep the file they had.
+    const QString previous = Media(group).File;
+    SetMediaFile(group, chosen);
     bool saved = false;
     try {
-        saved = (this->*files.Save)(chosen);
+        saved = SaveMedia(group, chosen);
     } catch (const std::exception &) {
-        keepPrevious();
+        SetMediaFile(group, previous);
         throw;
     }
     if (!saved)
-        return keepPrevious();
-    // Save writes the copy from now on.
-    files.Opened = chosen;
+        SetMediaFile(group, previous);
+}
+
+void TStationSession::OfferDocument(TFileGroup group, const QString &fileName,
+                                    const std::function<QString()> &text)
+{
+    const QString shortName = FView.ShortName(fileName);
+    const auto ready = [this, group] {
+        UpdateGroup(group, [](TGroupState &g) { g.Lit = g.CanSave = g.CanSaveAs = true; });
+    };
+    if (!text) {
+        FView.SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
+        ready();
+        return;
+    }
+    switch (AskTakeOver(shortName)) {
+    case TModalResult::Yes:
+        // A document that cannot be taken over leaves the current one, and the file stays
+        // ready to be tagged with it.
+        try {
+            TakeOver(text, fileName);
+        } catch (const std::exception &) {
+            ready();
+            throw;
+        }
+        ready();
+        break;
+    case TModalResult::No:
+        ready();
+        break;
+    default:
+        ReleaseMedia(group);
+        UpdateGroup(group, [](TGroupState &g) { g.Lit = g.CanSave = g.CanSaveAs = false; });
+        if (!Media(group).Cancelled.isEmpty())
+            FView.SetFileNameBox(group, Media(group).Cancelled);
+        break;
+    }
 }
 
 TModalResult TStationSession::AskTakeOver(const QString &shortName)
@@ -758,9 +857,7 @@ bool TStationSession::TakeOver(const std::function<QString()> &text, const QStri
     LoadNaming(source, [&] { document->LoadFromXML(text()); });
     if (!SaveChangesFirst())
         return false;
-    Take(std::move(document), source, true);
     // Save keeps writing the current SML file, whatever file the taken document names.
-    ShowCurrentFileNames();
-    UpdateSmlCommands();
+    Take(std::move(document), source, true);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "sml/KOVA_SML.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -30,19 +31,21 @@ public:
     TStationSession &operator=(const TStationSession &) = delete;
 
     // --- State ---
-    TXMLDocument &Document() { return *FDocument; }
+    const TXMLDocument &Document() const { return *FDocument; }
     const IXMLKOVA_Station &Station() const { return FStation; }
     const IXMLKOVA_Station_TitleBlock &TitleBlock() const { return FTitleBlock; }
     const IXMLKOVA_Station_EquipmentSetup &EquipmentSetup() const { return FEquipmentSetup; }
-    // The current files: the SML file last opened or saved (the one Save writes, empty for
-    // the default document), the recording and picture last opened or saved as.
+    // The current SML file: the one Save writes and the name box shows, kept in the
+    // settings for the next start; empty for the default document.
     QString SMLFileName() const { return FSMLFileName; }
-    // The SML file to open at start-up (from the settings).
-    void SetSMLFileName(const QString &name) { FSMLFileName = name; }
-    QString WAVFileName() const { return FWAVFileName; }
-    QString JPGFileName() const { return FJPGFileName; }
-    // The loaded recording (nullptr before the first open), and whether picture bytes are held.
-    TRiffRW *Recording() const { return FRecording.get(); }
+    // The SML files opened or saved last, newest first: at most six, each once, each an
+    // absolute path. The window lists them in its SML File menu and keeps them in the
+    // settings.
+    const QStringList &RecentSMLFiles() const { return FRecentFiles; }
+    // The recording and picture last opened or saved as (empty before the first).
+    QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
+    QString JPGFileName() const { return Media(TFileGroup::JPG).File; }
+    // Whether picture bytes are held.
     bool HasPicture() const { return FPicture && !FPicture->Bytes.isEmpty(); }
     // What each file group offers now.
     const TGroupState &Group(TFileGroup group) const { return FGroups[size_t(group)]; }
@@ -64,8 +67,11 @@ public:
     void CollectReceiverNow();
 
     // --- Start-up and close ---
-    // Opens the SML file set by SetSMLFileName when it is there, else the default document.
-    void OpenFirstDocument();
+    // Takes the SML file and the recent files the settings kept from the last run, and
+    // opens that file when it is there, else the default document. A file that is there
+    // but does not load stays the current one (so the next start tries it again), and the
+    // error is thrown.
+    void OpenFirstDocument(const QString &storedFile = {}, const QStringList &recentFiles = {});
     // Whether the window may close: with unsaved changes asks "Save changes to …?" (Yes
     // saves, or asks for a name; No discards; Cancel stays). A failing save says why and
     // asks "Save to another file?" (Yes: Save As; No: discard; Cancel: stay). Never throws.
@@ -83,15 +89,19 @@ public:
     // the pages, names and document stay the previous ones, and the error (naming the file,
     // and for a value the element, attribute and text) is thrown.
     void OpenSML(const QString &fileName);
-    // Collects the pages and writes the document to fileName. Without an active document
-    // shows "... No SML saved." in panel 5 and returns false; false too when the user
-    // declines to split hard links or the file is an open recording or picture.
+    // Collects the pages and writes the document to fileName, which becomes the current
+    // SML file. Without an active document shows "... No SML saved." in panel 5 and returns
+    // false; false too when the user declines to split hard links or the file is an open
+    // recording or picture (the current file stays then, as after an error).
     bool SaveSML(const QString &fileName);
     void DefaultSMLCommand();
     void OpenSMLCommand();
-    // Opens an SML file named from outside (a recent file, the command line, a drop),
-    // after asking about unsaved changes as Open does.
+    // Opens an SML file named from outside (the command line, a drop), after asking about
+    // unsaved changes as Open does.
     void OpenSMLFile(const QString &fileName);
+    // Opens one of the recent SML files as OpenSMLFile does; a file that has gone (moved or
+    // deleted) is reported by the open and leaves the list, so it is not offered again.
+    void OpenRecentSMLFile(const QString &fileName);
     // Opens a file named from outside by its content: a WAV recording or a JPG picture
     // through their open workflows, anything else as an SML file.
     void OpenFile(const QString &fileName);
@@ -109,9 +119,9 @@ public:
     // chunk to fileName (in place onto the opened file). Without a loaded recording shows
     // "No WAVRiff..." and writes nothing; returns false then.
     bool SaveWAV(const QString &fileName);
-    void OpenWAVCommand();
-    void SaveWAVCommand();
-    void SaveWAVAsCommand();
+    void OpenWAVCommand() { OpenMediaCommand(TFileGroup::WAV); }
+    void SaveWAVCommand() { SaveMediaCommand(TFileGroup::WAV); }
+    void SaveWAVAsCommand() { SaveMediaAsCommand(TFileGroup::WAV); }
 
     // --- JPG tagging ---
     // Opens the picture, shows it and offers its SML document; an unreadable file is
@@ -121,9 +131,9 @@ public:
     // document to fileName; the picture bytes are released afterwards. Without picture
     // bytes shows a notice and writes nothing; returns false then.
     bool SaveJPG(const QString &fileName);
-    void OpenJPGCommand();
-    void SaveJPGCommand();
-    void SaveJPGAsCommand();
+    void OpenJPGCommand() { OpenMediaCommand(TFileGroup::JPG); }
+    void SaveJPGCommand() { SaveMediaCommand(TFileGroup::JPG); }
+    void SaveJPGAsCommand() { SaveMediaAsCommand(TFileGroup::JPG); }
 
 private:
     // Loads a document into a new object with the session's options.
@@ -148,11 +158,20 @@ private:
     void MarkSaved();
     void MarkPagesInSync();
     QString PagesWrittenInto(const QString &documentText);
-    // The name boxes show the files Save writes: the SML file (or "<default>"), and the
-    // open recording and picture.
-    void ShowCurrentFileNames();
-    // Save and Save As of the SML group: Save needs a document and an SML file.
+    // Makes fileName the current SML file (empty: none, for the default document): the
+    // file Save writes and the settings keep for the next start. The name box shows it
+    // (or "<default>"), Save follows it, and a file joins the recent files. The one place
+    // the current SML file changes.
+    void SetCurrentSMLFile(const QString &fileName);
+    // Puts fileName (as an absolute path) first among the recent files.
+    void RememberSMLFile(const QString &fileName);
+    void SetRecentSMLFiles(const QStringList &files);
+    // Save and Save As of the SML group: Save needs a document and an SML file, Save As a
+    // document. The one place they are decided.
     void UpdateSmlCommands();
+    // Asks for a file to open with spec, starting at current when there is one; empty when
+    // cancelled.
+    QString ChooseFileToOpen(TFileDialogSpec spec, const QString &current);
     // Runs steps with the raw XML page refreshed once at their end (also after an error)
     // for all the node changes they make, instead of after each one.
     void Batched(const std::function<void()> &steps);
@@ -175,17 +194,32 @@ private:
     };
     // A save of a recording or picture that wrote nothing: its group is ready again.
     bool Refused(TFileGroup group);
-    // The files of the WAV or JPG group: the one the document records and the one Save
-    // writes, and the save that writes it.
-    struct TMediaFiles {
-        QString &Recorded;
-        QString &Opened;
-        bool (TStationSession::*Save)(const QString &fileName);
+    // A recording or picture group, one record per kind.
+    struct TMediaGroup {
+        // The file opened or saved as: Save writes it, the collect step records it in the
+        // document, the name box shows it. Empty before the first open.
+        QString File;
+        TFileDialogSpec Open;   // the Open dialog; it starts at File when there is one
+        TFileDialogSpec SaveAs; // the Save As dialog
+        // What the name box shows after Cancel at the take-over question; empty: File.
+        QString Cancelled;
     };
-    TMediaFiles MediaFiles(TFileGroup group);
-    // Tag && Save and Tag && SaveAs of the WAV and JPG groups.
+    // The records of the two kinds, each defined beside its workflow.
+    static TMediaGroup WavGroup();
+    static TMediaGroup JpgGroup();
+    TMediaGroup &Media(TFileGroup group);
+    const TMediaGroup &Media(TFileGroup group) const;
+    // The group's file becomes fileName, and its name box shows it.
+    void SetMediaFile(TFileGroup group, const QString &fileName);
+    // The open and save workflows of the group's kind.
+    void OpenMedia(TFileGroup group, const QString &fileName);
+    bool SaveMedia(TFileGroup group, const QString &fileName);
+    // Lets the loaded recording or picture go: nothing is left to save into.
+    void ReleaseMedia(TFileGroup group);
+    // Open, Tag && Save and Tag && SaveAs of the WAV and JPG groups.
+    void OpenMediaCommand(TFileGroup group);
     void SaveMediaCommand(TFileGroup group);
-    void SaveMediaAsCommand(TFileGroup group, const TFileDialogSpec &spec);
+    void SaveMediaAsCommand(TFileGroup group);
     void ShowActiveState();
     void DocumentOpened();
     void DocumentClosing();
@@ -193,8 +227,14 @@ private:
     void NodeChanged();
     // The question whether the SML found in the named file replaces the current one.
     TModalResult AskTakeOver(const QString &shortName);
-    // Takes over the document carried by a recording or picture when the user says Yes
-    // (and keeps or saves unsaved changes first); false when the current one stays.
+    // The last step of opening a recording or picture of the group: it is ready to be
+    // tagged, and the document it carries (text; null when it carries none) is offered.
+    // Yes takes it over, No keeps the current one; Cancel lets the file go (nothing to
+    // save into). A document that cannot be taken over is thrown, the file stays ready.
+    void OfferDocument(TFileGroup group, const QString &fileName,
+                       const std::function<QString()> &text);
+    // Takes over the document carried by a recording or picture (keeping or saving
+    // unsaved changes first); false when the current one stays.
     bool TakeOver(const std::function<QString()> &text, const QString &source);
     // Runs a save; when it is refused because the file has other names (hard links), asks
     // whether to give this name a new file and runs it again if so. False when declined.
@@ -210,11 +250,8 @@ private:
     IXMLKOVA_Station_TitleBlock FTitleBlock;
     IXMLKOVA_Station_EquipmentSetup FEquipmentSetup;
     QString FSMLFileName;
-    QString FWAVFileName;
-    QString FJPGFileName;
-    // The recording and picture opened (or saved as): the targets of Save.
-    QString FOpenedWAV;
-    QString FOpenedJPG;
+    QStringList FRecentFiles;          // newest first
+    std::array<TMediaGroup, 2> FMedia; // WAV, JPG
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;
     std::array<TGroupState, 3> FGroups;

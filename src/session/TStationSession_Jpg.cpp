@@ -19,8 +19,8 @@ void TStationSession::OpenJPG(const QString &fileName)
     // Until the picture is read and shown there is nothing to save into, and no preview
     // of an earlier picture stays under this file's name.
     FPicture.reset();
-    FOpenedJPG = fileName;
-    FJPGFileName = fileName;
+    // Save and the document name this file from now on; its name box shows it once read.
+    Media(TFileGroup::JPG).File = fileName;
     FView.ShowPreview(QImage());
     UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
     try {
@@ -38,8 +38,7 @@ void TStationSession::OpenJPG(const QString &fileName)
         UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Lit = false; });
         return;
     }
-    const QString shortName = FView.ShortName(fileName);
-    FView.SetFileNameBox(TFileGroup::JPG, shortName);
+    SetMediaFile(TFileGroup::JPG, fileName);
     QImage preview;
     try {
         preview = DecodeJpeg(FPicture->Bytes, PreviewSize);
@@ -51,37 +50,11 @@ void TStationSession::OpenJPG(const QString &fileName)
     }
     FView.ShowPreview(preview.scaled(PreviewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-    const auto ready = [this] {
-        UpdateGroup(TFileGroup::JPG,
-                    [](TGroupState &g) { g.Lit = g.CanSave = g.CanSaveAs = true; });
-    };
     const std::optional<TJpgStationDocument> found = FindStationDocument(FPicture->Bytes);
-    if (!found) {
-        FView.SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
-        ready();
-        return;
-    }
-    switch (AskTakeOver(shortName)) {
-    case TModalResult::Yes:
-        // A document that cannot be taken over leaves the current one, and the picture
-        // stays ready to be tagged with it.
-        try {
-            TakeOver([&] { return found->Text; }, fileName);
-        } catch (const std::exception &) {
-            ready();
-            throw;
-        }
-        ready();
-        break;
-    case TModalResult::No:
-        ready();
-        break;
-    default:
-        FView.SetFileNameBox(TFileGroup::JPG, QStringLiteral("No JPG Selected"));
-        FPicture.reset();
-        UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Lit = false; });
-        break;
-    }
+    std::function<QString()> text;
+    if (found)
+        text = [document = found->Text] { return document; };
+    OfferDocument(TFileGroup::JPG, fileName, text);
 }
 
 bool TStationSession::SaveJPG(const QString &fileName)
@@ -126,28 +99,14 @@ bool TStationSession::SaveJPG(const QString &fileName)
     return true;
 }
 
-void TStationSession::OpenJPGCommand()
+TStationSession::TMediaGroup TStationSession::JpgGroup()
 {
-    TFileDialogSpec spec;
-    spec.Title = QStringLiteral("JPG FIle to Open");
-    spec.Filter = QStringLiteral("JPG Files (*.jpg)|*.jpg");
-    spec.InitialDir = FOpenedJPG.isEmpty() ? QStringLiteral("user") : QFileInfo(FOpenedJPG).path();
-    spec.FileName = FOpenedJPG;
-    const QString chosen = FDialogs.OpenFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    OpenJPG(chosen);
-}
-
-void TStationSession::SaveJPGCommand()
-{
-    SaveMediaCommand(TFileGroup::JPG);
-}
-
-void TStationSession::SaveJPGAsCommand()
-{
-    TFileDialogSpec spec;
-    spec.Filter = QStringLiteral("JPG Files (*.JPG)|*.jpg");
-    spec.DefaultExt = QStringLiteral("jpg");
-    SaveMediaAsCommand(TFileGroup::JPG, spec);
+    TMediaGroup jpg;
+    jpg.Open.Title = QStringLiteral("JPG FIle to Open");
+    jpg.Open.Filter = QStringLiteral("JPG Files (*.jpg)|*.jpg");
+    jpg.Open.InitialDir = QStringLiteral("user");
+    jpg.SaveAs.Filter = QStringLiteral("JPG Files (*.JPG)|*.jpg");
+    jpg.SaveAs.DefaultExt = QStringLiteral("jpg");
+    jpg.Cancelled = QStringLiteral("No JPG Selected");
+    return jpg;
 }

@@ -7,7 +7,6 @@
 #include "media/WavTagging.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace
 {
@@ -34,10 +33,8 @@ QString ReasonOf(const std::exception &e)
 void TStationSession::OpenWAVfile(const QString &fileName)
 {
     const QString shortName = FView.ShortName(fileName);
-    FOpenedWAV = fileName;
-    FWAVFileName = fileName;
+    SetMediaFile(TFileGroup::WAV, fileName);
     UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
-    FView.SetFileNameBox(TFileGroup::WAV, shortName);
 
     // Whatever is not loaded completely below leaves no recording to save into.
     const auto emptyContainer = [this] {
@@ -63,39 +60,12 @@ void TStationSession::OpenWAVfile(const QString &fileName)
         FDialogs.MessageDlg(QStringLiteral("This WAV File is corrupt..."), TMsgDlgButtons::OK);
         return;
     }
-    const auto ready = [this] {
-        UpdateGroup(TFileGroup::WAV,
-                    [](TGroupState &g) { g.Lit = g.CanSave = g.CanSaveAs = true; });
-    };
     const int sml = StationChunkIndex(*FRecording);
-    if (sml < 0) {
-        FView.SetStatusPanel(5, shortName + QStringLiteral(" No SML"));
-        ready();
-        return;
-    }
-    switch (AskTakeOver(shortName)) {
-    case TModalResult::Yes: {
-        // A document that cannot be taken over leaves the current one, and the recording
-        // stays ready to be tagged with it.
-        try {
-            // Decoded as every embedded text is (a picture comment too).
-            TakeOver([&] { return DecodeEmbeddedText(ReadStationBytes(*FRecording, sml)); },
-                     fileName);
-        } catch (const std::exception &) {
-            ready();
-            throw;
-        }
-        ready();
-        break;
-    }
-    case TModalResult::No:
-        ready();
-        break;
-    default:
-        emptyContainer();
-        UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
-        break;
-    }
+    std::function<QString()> text;
+    if (sml >= 0)
+        // Decoded as every embedded text is (a picture comment too).
+        text = [this, sml] { return DecodeEmbeddedText(ReadStationBytes(*FRecording, sml)); };
+    OfferDocument(TFileGroup::WAV, fileName, text);
 }
 
 bool TStationSession::SaveWAV(const QString &fileName)
@@ -128,29 +98,14 @@ bool TStationSession::SaveWAV(const QString &fileName)
     return true;
 }
 
-void TStationSession::OpenWAVCommand()
+TStationSession::TMediaGroup TStationSession::WavGroup()
 {
-    TFileDialogSpec spec;
-    spec.Title = QStringLiteral("WAV File to modify");
-    spec.Filter = WavFilter;
-    spec.DefaultExt = QStringLiteral("WAV");
-    spec.InitialDir = FOpenedWAV.isEmpty() ? QDir::homePath() : QFileInfo(FOpenedWAV).path();
-    spec.FileName = FOpenedWAV;
-    const QString chosen = FDialogs.OpenFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    OpenWAVfile(chosen);
-}
-
-void TStationSession::SaveWAVCommand()
-{
-    SaveMediaCommand(TFileGroup::WAV);
-}
-
-void TStationSession::SaveWAVAsCommand()
-{
-    TFileDialogSpec spec;
-    spec.Filter = WavFilter;
-    spec.DefaultExt = QStringLiteral("WAV");
-    SaveMediaAsCommand(TFileGroup::WAV, spec);
+    TMediaGroup wav;
+    wav.Open.Title = QStringLiteral("WAV File to modify");
+    wav.Open.Filter = WavFilter;
+    wav.Open.DefaultExt = QStringLiteral("WAV");
+    wav.Open.InitialDir = QDir::homePath();
+    wav.SaveAs.Filter = WavFilter;
+    wav.SaveAs.DefaultExt = QStringLiteral("WAV");
+    return wav;
 }

@@ -424,7 +424,7 @@ TEST_F(MainWindowTest, RawXMLPageFollowsTheDocument)
     TfrmOrvane &w = Start();
     // The memo keeps one kind of line break.
     EXPECT_EQ(Ctl<QPlainTextEdit>(w, "moSML")->toPlainText(),
-              FormatXMLData(w.Session().Document().XML().join(QLatin1Char('\n')))
+              FormatXMLData(w.Session().Document().SaveToXML())
                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     w.Session().TitleBlock()->Get_Target()->Set_TargetName(QStringLiteral("Sirius"));
@@ -511,7 +511,7 @@ TEST_F(MainWindowTest, DocumentStateSwitchesTheFileGroupsAndMenus)
           Ctl<QPushButton>(w, "btnSaveJPG"), Ctl<QPushButton>(w, "btnSaveAsJPG")})
         EXPECT_FALSE(save->isEnabled());
 
-    w.Session().Document().SetActive(false);
+    w.Session().Close();
     for (QWidget *group : groups)
         EXPECT_EQ(GroupColour(*group), ScrollBarColour());
     EXPECT_FALSE(Ctl<QGroupBox>(w, "gbWavFile")->isEnabled());
@@ -541,6 +541,25 @@ TEST_F(MainWindowTest, ARecordingOpenedThroughTheMenuLightsItsGroupAndOffersItsS
         EXPECT_FALSE(Ctl<QPushButton>(w, name)->isEnabled()) << name;
     EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledJPGOpen")->Lit());
     EXPECT_EQ(w.Session().WAVFileName(), wav);
+}
+
+TEST_F(MainWindowTest, TheNameBoxesShowTheSessionsFilesNotTheNamesADocumentRecords)
+{
+    // The sample document's Files element names a web address for each file; the boxes
+    // show the files the next save records and writes, whatever document is loaded.
+    const QString file = WriteDocument(QStringLiteral("station.xml"));
+    const QString wav = PathOf(QStringLiteral("small.wav"));
+    writeFile(wav, SmallRecording());
+    TfrmOrvane &w = Start();
+    OpenThroughDialog(file);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), w.ShortName(file));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edWAVFileName")->text(), QString());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edJPGFileName")->text(), QString());
+    script->ChooseOpen(wav);
+    Ctl<QAction>(w, "mnuOpenWAV")->trigger();
+    OpenThroughDialog(file);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edWAVFileName")->text(), w.ShortName(wav));
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edJPGFileName")->text(), QString());
 }
 
 TEST_F(MainWindowTest, StatusPanelsShowWholeTextsOrShortenThemWithTheWholeTextAsTooltip)

@@ -37,31 +37,19 @@ QString antennaXml(const QString &mount = kAzElMount, const QString &shape = kCi
         .arg(attributes, pointing, mount, shape, horn, chain);
 }
 
-class AntennaPage : public ::testing::Test
+class AntennaPage : public TPageTest<TAntennaPage, IXMLKOVA_Station_EquipmentSetup_Antenna>
 {
 protected:
-    void SetUp() override
+    AntennaPage()
+        : TPageTest(
+              [](const IXMLKOVA_Station_EquipmentSetup &setup) { return setup->Get_Antenna(); },
+              &TAntennaPage::AntennaSMLToControls, &TAntennaPage::AntennaControlsToSML)
     {
-        page.resize(745, 545); // the page area of the window's tab
-        page.show();
-    }
-
-    // Loads an equipment setup holding antenna and shows it.
-    IXMLKOVA_Station_EquipmentSetup_Antenna show(const QString &antenna)
-    {
-        doc = setupDoc(antenna);
-        return showDoc();
-    }
-    IXMLKOVA_Station_EquipmentSetup_Antenna showDoc()
-    {
-        node = doc->setup->Get_Antenna();
-        page.AntennaSMLToControls(node);
-        return node;
     }
     // Collects into the shown antenna and gives the compact XML of its child name.
     QString collectedChild(const QString &parent, const QString &child)
     {
-        page.AntennaControlsToSML(node);
+        collect();
         const IXMLNode element =
             node->ChildNodes()->FindNode(parent)->ChildNodes()->FindNode(child);
         return element ? compact(element->XML()) : QStringLiteral("<absent>");
@@ -70,69 +58,52 @@ protected:
     {
         QTest::mouseClick(group->findChildren<QRadioButton *>().at(index), Qt::LeftButton);
     }
-
-    TAntennaPage page;
-    std::unique_ptr<TDoc> doc;
-    IXMLKOVA_Station_EquipmentSetup_Antenna node;
 };
 
 TEST_F(AntennaPage, NumericFieldsStartWithTheirFormatsStepsAndLimits)
 {
     struct Case {
-        const char *name;
-        TNumericEntry *field;
-        const char *format;
-        float increment;
-        const char *text;
+        TFieldStart start;
         bool limitMin;
         double min;
         bool limitMax;
         double max;
     };
     const Case cases[] = {
-        {"nsAzMin", Ctl<TNumericSpin>(page, "nsAzMin"), "#0.0#", 1, "0.0", true, 0, true, 360},
-        {"nsAzMax", Ctl<TNumericSpin>(page, "nsAzMax"), "#0.0#", 1, "0.0", true, 0, true, 360},
-        {"nsElMin", Ctl<TNumericSpin>(page, "nsElMin"), "#0.0#", 1, "0.0", true, 0, true, 90},
-        {"nsElMax", Ctl<TNumericSpin>(page, "nsElMax"), "#0.0#", 1, "0.0", true, 0, true, 90},
-        {"nsReflectorDiameter", Ctl<TNumericSpin>(page, "nsReflectorDiameter"), "#0.0", 0.1f, "0.1",
-         true, 0.1, false, 0},
-        {"nsFocalLength", Ctl<TNumericSpin>(page, "nsFocalLength"), "#0.0#", 0.1f, "1.19", true,
-         0.1, false, 0},
-        {"nsReflectorDepth", Ctl<TNumericSpin>(page, "nsReflectorDepth"), "#0.00#", 1, "0.10", true,
-         0.1, false, 0},
-        {"nsShapeGain", Ctl<TNumericSpin>(page, "nsShapeGain"), "#0.0#", 0.1f, "0.1", true, 0,
-         false, 0},
-        {"nsHPBW", Ctl<TNumericSpin>(page, "nsHPBW"), "#0.0#", 0.1f, "0.1", true, 0.1, false, 0},
-        {"neHornDiameter", Ctl<TNumericEntry>(page, "neHornDiameter"), "#0.#", 1, "0", false, 0,
-         false, 0},
-        {"nsLNAGain", Ctl<TNumericSpin>(page, "nsLNAGain"), "#0.00#", 0.1f, "0.00", true, 0, false,
-         0},
-        {"nsLNANF", Ctl<TNumericSpin>(page, "nsLNANF"), "#0.00#", 0.1f, "0.00", true, 0, false, 0},
-        {"nsL1", Ctl<TNumericSpin>(page, "nsL1"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsL2", Ctl<TNumericSpin>(page, "nsL2"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsL3", Ctl<TNumericSpin>(page, "nsL3"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"nsBPFLoss", Ctl<TNumericSpin>(page, "nsBPFLoss"), "#0.#", 0.1f, "0.1", true, 0, false, 0},
-        {"neHiCutoff", Ctl<TNumericEntry>(page, "neHiCutoff"), "#,#", 1, "", false, 0, false, 0},
-        {"neLoCutoff", Ctl<TNumericEntry>(page, "neLoCutoff"), "#,#", 1, "", false, 0, false, 0},
-        {"nsRFAmpGain", Ctl<TNumericSpin>(page, "nsRFAmpGain"), "#00.#", 0.1f, "20", true, 0, false,
-         0},
-        {"neDEC", Ctl<TNumericEntry>(page, "neDEC"), "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neRa", Ctl<TNumericEntry>(page, "neRa"), "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neAz", Ctl<TNumericEntry>(page, "neAz"), "#0.00#", 1, "0.00", false, 0, false, 0},
-        {"neEl", Ctl<TNumericEntry>(page, "neEl"), "#0.00#", 1, "0.00", false, 0, false, 0},
+        {{"nsAzMin", "#0.0#", 1, "0.0"}, true, 0, true, 360},
+        {{"nsAzMax", "#0.0#", 1, "0.0"}, true, 0, true, 360},
+        {{"nsElMin", "#0.0#", 1, "0.0"}, true, 0, true, 90},
+        {{"nsElMax", "#0.0#", 1, "0.0"}, true, 0, true, 90},
+        {{"nsReflectorDiameter", "#0.0", 0.1f, "0.1"}, true, 0.1, false, 0},
+        {{"nsFocalLength", "#0.0#", 0.1f, "1.19"}, true, 0.1, false, 0},
+        {{"nsReflectorDepth", "#0.00#", 1, "0.10"}, true, 0.1, false, 0},
+        {{"nsShapeGain", "#0.0#", 0.1f, "0.1"}, true, 0, false, 0},
+        {{"nsHPBW", "#0.0#", 0.1f, "0.1"}, true, 0.1, false, 0},
+        {{"neHornDiameter", "#0.#", 1, "0"}, false, 0, false, 0},
+        {{"nsLNAGain", "#0.00#", 0.1f, "0.00"}, true, 0, false, 0},
+        {{"nsLNANF", "#0.00#", 0.1f, "0.00"}, true, 0, false, 0},
+        {{"nsL1", "#0.#", 0.1f, "0.1"}, true, 0, false, 0},
+        {{"nsL2", "#0.#", 0.1f, "0.1"}, true, 0, false, 0},
+        {{"nsL3", "#0.#", 0.1f, "0.1"}, true, 0, false, 0},
+        {{"nsBPFLoss", "#0.#", 0.1f, "0.1"}, true, 0, false, 0},
+        {{"neHiCutoff", "#,#", 1, ""}, false, 0, false, 0},
+        {{"neLoCutoff", "#,#", 1, ""}, false, 0, false, 0},
+        {{"nsRFAmpGain", "#00.#", 0.1f, "20"}, true, 0, false, 0},
+        {{"neDEC", "#0.00#", 1, "0.00"}, false, 0, false, 0},
+        {{"neRa", "#0.00#", 1, "0.00"}, false, 0, false, 0},
+        {{"neAz", "#0.00#", 1, "0.00"}, false, 0, false, 0},
+        {{"neEl", "#0.00#", 1, "0.00"}, false, 0, false, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.field->FormatStr(), QString::fromUtf8(c.format));
-        EXPECT_FLOAT_EQ(c.field->Increment(), c.increment);
-        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(c.field->Options().testFlag(TNumericEntry::eoLimitMin), c.limitMin);
-        EXPECT_EQ(c.field->Options().testFlag(TNumericEntry::eoLimitMax), c.limitMax);
+        SCOPED_TRACE(c.start.name);
+        const TNumericEntry *field = expectFieldStart(page, c.start);
+        EXPECT_EQ(field->Options().testFlag(TNumericEntry::eoLimitMin), c.limitMin);
+        EXPECT_EQ(field->Options().testFlag(TNumericEntry::eoLimitMax), c.limitMax);
         if (c.limitMin) {
-            EXPECT_DOUBLE_EQ(c.field->MinValue(), c.min);
+            EXPECT_DOUBLE_EQ(field->MinValue(), c.min);
         }
         if (c.limitMax) {
-            EXPECT_DOUBLE_EQ(c.field->MaxValue(), c.max);
+            EXPECT_DOUBLE_EQ(field->MaxValue(), c.max);
         }
     }
     EXPECT_EQ(Ctl<TNumericEntry>(page, "neHiCutoff")->ColorEditing(), QColor(255, 251, 240));
@@ -246,8 +217,6 @@ TEST_F(AntennaPage, MountKindsShowTheirLimitsAndCollectOneKindChild)
 
 TEST_F(AntennaPage, ChoosingAnotherMountKindReplacesTheKindChild)
 {
-    int collects = 0;
-    page.SetCollectRequest([&collects] { ++collects; });
     show(antennaXml(R"(<Mount><DriftScan Azimuth="180" Elevation="30"/></Mount>)"));
     click(Ctl<TRadioGroup>(page, "rgMountType"), mtAzEl);
     EXPECT_EQ(collects, 0) << "a new mount type waits for the next collect step";
@@ -274,8 +243,6 @@ TEST_F(AntennaPage, ShapeKindsShowTheirFieldsWithoutWritingTheDocument)
         {"Other", R"(<Shape><Other ShapeGain="-3.5" HPBW="0"/></Shape>)", 0, 1, false, true},
         {"no kind", "<Shape/>", 1, 1, false, false},
     };
-    int collects = 0;
-    page.SetCollectRequest([&collects] { ++collects; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Ctl<TRadioGroup>(page, "rgKind")->SetItemIndex(c.preset);
@@ -316,7 +283,6 @@ TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewrittenAsFloatText)
 TEST_F(AntennaPage, ClickingAShapeKindCollectsAtOnce)
 {
     show(antennaXml());
-    page.SetCollectRequest([this] { page.AntennaControlsToSML(node); });
     Ctl<TNumericSpin>(page, "nsShapeGain")->SetValue(12.5);
     click(Ctl<TRadioGroup>(page, "rgKind"), 1);
     EXPECT_FALSE(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->isVisible());
@@ -345,22 +311,8 @@ TEST_F(AntennaPage, OptionalChainElementsFollowTheirBoxes)
     showDoc();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QCheckBox *box = Ctl<QCheckBox>(page, c.box);
-        EXPECT_TRUE(box->isChecked());
-        box->setChecked(false);
-        page.AntennaControlsToSML(node);
-        EXPECT_EQ(node->ChildNodes()->FindNode(c.name), nullptr);
-        page.AntennaSMLToControls(node);
-        EXPECT_FALSE(box->isChecked());
-
-        box->setChecked(true);
-        page.AntennaControlsToSML(node);
+        expectOptionalFollowsItsBox(QString::fromLatin1(c.name), c.box);
         EXPECT_EQ(node->ChildNodes()->Last()->NodeType(), TNodeType::ntText); // indentation
-        IXMLNode last;
-        for (int i = node->ChildNodes()->Count() - 1; i >= 0 && !last; --i)
-            if (node->ChildNodes()->Nodes(i)->NodeType() == TNodeType::ntElement)
-                last = node->ChildNodes()->Nodes(i);
-        EXPECT_EQ(last->NodeName(), c.name);
     }
 }
 
@@ -433,8 +385,6 @@ TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuildAndFloatText)
 
 TEST_F(AntennaPage, PropertiesFillFieldsWithoutCollecting)
 {
-    int collects = 0;
-    page.SetCollectRequest([&collects] { ++collects; });
     page.setMountType(mtDrift);
     page.setAzimuthMaximum(400); // through SetValue: the limit applies
     page.setElevationMinimum(-3);
@@ -452,9 +402,7 @@ TEST_F(AntennaPage, PropertiesFillFieldsWithoutCollecting)
 
 TEST_F(AntennaPage, LabelsAreNotClippedAtTheWindowsPageSize)
 {
-    doc = defaultDoc();
-    showDoc();
-    pagetest::expectFitsTheWindowsPageArea(page, "antenna");
+    expectTheDefaultDocumentFits(QStringLiteral("antenna"));
 }
 
 } // namespace

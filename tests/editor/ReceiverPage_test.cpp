@@ -36,82 +36,50 @@ QString receiverXml(const QString &converter = kConverter, const QString &option
         .arg(attributes, tuning, kAnalyzer, converter, optional);
 }
 
-class ReceiverPage : public ::testing::Test
+class ReceiverPage : public TPageTest<TReceiverPage, IXMLKOVA_Station_EquipmentSetup_Receiver>
 {
 protected:
-    void SetUp() override
+    ReceiverPage()
+        : TPageTest(
+              [](const IXMLKOVA_Station_EquipmentSetup &setup) { return setup->Get_Receiver(); },
+              &TReceiverPage::ReceiverSMLToControls, &TReceiverPage::ReceiverControlsToSML)
     {
-        page.resize(745, 545); // the page area of the window's tab
-        page.show();
-        page.SetCollectRequest([this] {
-            ++collects;
-            page.ReceiverControlsToSML(node);
-        });
     }
-
-    IXMLKOVA_Station_EquipmentSetup_Receiver show(const QString &receiver)
-    {
-        doc = setupDoc(receiver);
-        return showDoc();
-    }
-    IXMLKOVA_Station_EquipmentSetup_Receiver showDoc()
-    {
-        node = doc->setup->Get_Receiver();
-        page.ReceiverSMLToControls(node);
-        return node;
-    }
-
-    TReceiverPage page;
-    std::unique_ptr<TDoc> doc;
-    IXMLKOVA_Station_EquipmentSetup_Receiver node;
-    int collects = 0;
 };
 
 TEST_F(ReceiverPage, NumericFieldsStartWithTheirFormatsAndTyping)
 {
     struct Case {
-        const char *name;
-        TNumericEntry *field;
-        const char *format;
-        float increment;
-        const char *text;
+        TFieldStart start;
         bool typing;
     };
     const Case cases[] = {
-        {"neFrequency", Ctl<TNumericEntry>(page, "neFrequency"), "#0.#", 1, "0", true},
-        {"neCenterFrequency", Ctl<TNumericEntry>(page, "neCenterFrequency"), "#,#", 1, "", true},
-        {"neBin", Ctl<TNumericEntry>(page, "neBin"), "#,#", 1, "", true},
-        {"neAmplitude", Ctl<TNumericEntry>(page, "neAmplitude"), "#,#", 1, "", true},
-        {"neAmbiant", Ctl<TNumericEntry>(page, "neAmbiant"), "#,#", 1, "", true},
-        {"neReceiverBandwidth", Ctl<TNumericEntry>(page, "neReceiverBandwidth"), "#,#", 1, "",
-         true},
-        {"neChirp", Ctl<TNumericEntry>(page, "neChirp"), "#.00#", 1, ".00", true},
-        {"neIntegeration", Ctl<TNumericEntry>(page, "neIntegeration"), "#0", 1, "0", true},
-        {"neThreshold", Ctl<TNumericEntry>(page, "neThreshold"), "#0#", 1, "00", false},
-        {"neSegmentSize", Ctl<TNumericEntry>(page, "neSegmentSize"), "#0#", 1, "00", false},
-        {"neBinCount", Ctl<TNumericEntry>(page, "neBinCount"), "#0#", 1, "00", false},
-        {"neBinWidth", Ctl<TNumericEntry>(page, "neBinWidth"), "#0.00#", 1, "0.00", false},
-        {"neLinesPerFrame", Ctl<TNumericEntry>(page, "neLinesPerFrame"), "#0#", 1, "00", false},
-        {"nsA_To_DSamplingRate", Ctl<TNumericSpin>(page, "nsA_To_DSamplingRate"), "#,#", 1,
-         "44,000", true},
-        {"nsA_To_DEncodingBits", Ctl<TNumericSpin>(page, "nsA_To_DEncodingBits"), "#0.#", 1, "1",
-         true},
-        {"nsCalibrationGain", Ctl<TNumericSpin>(page, "nsCalibrationGain"), "#0.#", 1, "1", true},
-        {"nsCalibrationOffset", Ctl<TNumericSpin>(page, "nsCalibrationOffset"), "#0.#", 0.1f, "0",
-         true},
-        {"neDSPFilterLowerSkirt", Ctl<TNumericEntry>(page, "neDSPFilterLowerSkirt"), "#00000#", 1,
-         "000000", true},
-        {"neDSPFilterUpperSkirt", Ctl<TNumericEntry>(page, "neDSPFilterUpperSkirt"), "#00000#", 1,
-         "000000", true},
+        {{"neFrequency", "#0.#", 1, "0"}, true},
+        {{"neCenterFrequency", "#,#", 1, ""}, true},
+        {{"neBin", "#,#", 1, ""}, true},
+        {{"neAmplitude", "#,#", 1, ""}, true},
+        {{"neAmbiant", "#,#", 1, ""}, true},
+        {{"neReceiverBandwidth", "#,#", 1, ""}, true},
+        {{"neChirp", "#.00#", 1, ".00"}, true},
+        {{"neIntegeration", "#0", 1, "0"}, true},
+        {{"neThreshold", "#0#", 1, "00"}, false},
+        {{"neSegmentSize", "#0#", 1, "00"}, false},
+        {{"neBinCount", "#0#", 1, "00"}, false},
+        {{"neBinWidth", "#0.00#", 1, "0.00"}, false},
+        {{"neLinesPerFrame", "#0#", 1, "00"}, false},
+        {{"nsA_To_DSamplingRate", "#,#", 1, "44,000"}, true},
+        {{"nsA_To_DEncodingBits", "#0.#", 1, "1"}, true},
+        {{"nsCalibrationGain", "#0.#", 1, "1"}, true},
+        {{"nsCalibrationOffset", "#0.#", 0.1f, "0"}, true},
+        {{"neDSPFilterLowerSkirt", "#00000#", 1, "000000"}, true},
+        {{"neDSPFilterUpperSkirt", "#00000#", 1, "000000"}, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.field->FormatStr(), QString::fromUtf8(c.format));
-        EXPECT_FLOAT_EQ(c.field->Increment(), c.increment);
-        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(c.field->EditorEnabled(), c.typing);
+        SCOPED_TRACE(c.start.name);
+        const TNumericEntry *field = expectFieldStart(page, c.start);
+        EXPECT_EQ(field->EditorEnabled(), c.typing);
         // No field on this page enforces a limit.
-        EXPECT_EQ(c.field->Options() & (TNumericEntry::eoLimitMin | TNumericEntry::eoLimitMax),
+        EXPECT_EQ(field->Options() & (TNumericEntry::eoLimitMin | TNumericEntry::eoLimitMax),
                   TNumericEntry::TEditOptions());
     }
     EXPECT_EQ(Ctl<TRadioGroup>(page, "rgChannels")->ItemIndex(), 0);
@@ -246,24 +214,11 @@ TEST_F(ReceiverPage, OptionalElementsFollowTheirBoxesAndFieldsKeepTheirText)
     show(receiverXml());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QCheckBox *box = Ctl<QCheckBox>(page, c.box);
-        EXPECT_TRUE(box->isChecked());
-        box->setChecked(false);
-        page.ReceiverControlsToSML(node);
-        EXPECT_EQ(node->ChildNodes()->FindNode(c.name), nullptr);
-        page.ReceiverSMLToControls(node);
-        EXPECT_FALSE(box->isChecked());
-        EXPECT_EQ(Ctl<QLineEdit>(page, c.field)->text(), c.text);
-
-        box->setChecked(true);
-        page.ReceiverControlsToSML(node);
+        // Appended as the Receiver's last element, with the text its field kept.
+        expectOptionalFollowsItsBox(QString::fromLatin1(c.name), c.box, [&] {
+            EXPECT_EQ(Ctl<QLineEdit>(page, c.field)->text(), c.text);
+        });
         EXPECT_EQ(attr(node, c.name, c.attribute), c.text);
-        // Appended as the Receiver's last element.
-        IXMLNode last;
-        for (int i = node->ChildNodes()->Count() - 1; i >= 0 && !last; --i)
-            if (node->ChildNodes()->Nodes(i)->NodeType() == TNodeType::ntElement)
-                last = node->ChildNodes()->Nodes(i);
-        EXPECT_EQ(last->NodeName(), c.name);
     }
 }
 
@@ -373,6 +328,13 @@ TEST_F(ReceiverPage, BinWidthShowsTheDocumentsValue)
     EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "10.767");
     page.ReceiverControlsToSML(node);
     EXPECT_FLOAT_EQ(node->Get_SpectrumAnalyzer()->Get_BinWidth(), 10.7666f);
+
+    // A document without one shows 0, and the collect writes it.
+    page.setBinWidth(99.5f);
+    show(receiverXml().remove(QStringLiteral(R"( BinWidth="10.7666")")));
+    EXPECT_EQ(Ctl<TNumericEntry>(page, "neBinWidth")->text(), "0.00");
+    page.ReceiverControlsToSML(node);
+    EXPECT_EQ(attr(node, "SpectrumAnalyzer", "BinWidth"), "0");
 }
 
 TEST_F(ReceiverPage, ADocumentErrorEndsTheShowStepAtItsItem)
@@ -410,9 +372,7 @@ TEST_F(ReceiverPage, PropertiesFillFields)
 
 TEST_F(ReceiverPage, LabelsAreNotClippedAtTheWindowsPageSize)
 {
-    doc = defaultDoc();
-    showDoc();
-    pagetest::expectFitsTheWindowsPageArea(page, "receiver");
+    expectTheDefaultDocumentFits(QStringLiteral("receiver"));
 }
 
 } // namespace

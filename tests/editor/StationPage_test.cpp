@@ -45,7 +45,7 @@ protected:
         page.setLocale(QLocale::c());
         for (TNumericEntry *field : page.findChildren<TNumericEntry *>())
             field->setLocale(QLocale::c());
-        page.InstallSMLGroup(new QGroupBox(QStringLiteral("SML")), &smlBox);
+        page.InstallSMLGroup(new QGroupBox(QStringLiteral("SML")));
     }
 
     void collect(Doc &doc, const QString &sml = QStringLiteral("/data/obs/a.sml"))
@@ -55,7 +55,6 @@ protected:
     }
 
     TStationPage page;
-    QLineEdit smlBox;
 };
 
 TEST_F(StationPage, StartsWithTheListedTextsAndHints)
@@ -120,9 +119,6 @@ TEST_F(StationPage, ShowsEveryMappedItem)
         {Ctl<QLineEdit>(page, "edGridSquare"), "JO01"},
         {Ctl<QLineEdit>(page, "edSysOpName"), "Ann"},
         {Ctl<QLineEdit>(page, "edObserverNames"), "Bo, Cy"},
-        {&smlBox, "/data/obs/a.sml"},
-        {Ctl<QLineEdit>(page, "edJPGFileName"), "/data/obs/a.jpg"},
-        {Ctl<QLineEdit>(page, "edWAVFileName"), "/data/obs/a.wav"},
         {Ctl<TNumericEntry>(page, "neDecLat"), "51.5"},
         {Ctl<TNumericEntry>(page, "neDecLon"), "-0.25"},
     };
@@ -224,15 +220,18 @@ TEST_F(StationPage, ShowCreatesTheElementsItReads)
     EXPECT_FALSE(doc.title->ChildNodes()->FindNode("CreatedOn"));
 }
 
-TEST_F(StationPage, CollectRecordsTheWindowsFileNamesNotTheBoxes)
+TEST_F(StationPage, TheNameBoxesAreTheWindowsAndTheCollectRecordsItsFiles)
 {
+    // The window shows its current files in the name boxes; the show step leaves them
+    // alone, whatever names the document records.
     Doc doc(
         R"(<KOVA_Station><TitleBlock><Target ConstID="0" TargetID="0" ScanID="0" HitID="0" KOVADataID="0" Falsified="false"/>
-<Files SML="&lt;default&gt;" JPG="" WAV="/a/very/long/folder/name/for/the/recordings/of/this/station/hit.wav"/></TitleBlock></KOVA_Station>)");
+<Files SML="&lt;default&gt;" WAV="/a/very/long/folder/name/for/the/recordings/of/this/station/hit.wav"/></TitleBlock></KOVA_Station>)");
     page.TitleSMLToControls(doc.title);
-    EXPECT_EQ(smlBox.text(), "<default>");
-    EXPECT_TRUE(Ctl<QLineEdit>(page, "edWAVFileName")->text().contains(QStringLiteral("...")));
-    EXPECT_TRUE(Ctl<QLineEdit>(page, "edWAVFileName")->text().endsWith(QStringLiteral("/hit.wav")));
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edWAVFileName")->text(), " {WAV file Name - auto set}");
+    EXPECT_EQ(Ctl<QLineEdit>(page, "edJPGFileName")->text(), "{JPG file Name - auto set}");
+    // A missing name is added empty by the show step, as every read of a text item adds it.
+    EXPECT_EQ(doc.title->Get_Files()->GetAttribute("JPG"), QString());
     collect(doc, QString());
     const auto files = doc.title->Get_Files();
     EXPECT_EQ(files->Get_SML(), "");

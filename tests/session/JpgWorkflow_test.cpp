@@ -1,13 +1,12 @@
 // The session's JPG tagging: opening pictures with and without a station document, the
-// preview, the Yes / No / Cancel answers, Tag && Save and Tag && SaveAs, comments that
-// accumulate, refused saves, the command-line tagger's tags, and real pictures.
+// preview, Tag && Save and Tag && SaveAs, comments that accumulate, refused saves, and
+// real pictures. The steps the recording and picture groups share are tested over both
+// kinds in MediaWorkflow_test.cpp.
 #include "SessionTest.h"
 
 #include "media/JpegDecode.h"
 #include "media/JpgStationDocument.h"
 #include "media/JpgTagging.h"
-#include "media/MediaKind.h"
-#include "media/TTagDocument.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -23,10 +22,6 @@ using testsupport::writeFile;
 
 namespace
 {
-
-const QString NoPictureNotice =
-    QStringLiteral("No JPG picture is loaded: open the JPG file again to tag it.\r\nNothing "
-                   "was saved.");
 
 // A small picture with a colour gradient, as JPEG bytes.
 QByteArray Picture()
@@ -49,7 +44,7 @@ QString DocumentIn(const QString &file)
     return found ? found->Text : QString();
 }
 
-class JpgWorkflowTest : public SessionTest
+class JpgWorkflowTest : public MediaGroupTest<TFileGroup::JPG>
 {
 protected:
     // A picture in the scratch folder; with target, tagged with that document.
@@ -60,19 +55,6 @@ protected:
         if (!target.isEmpty())
             TagJpgFile(path, path, QString::fromUtf8(StationDocument(target)));
         return path;
-    }
-    // Opens path through the Open button; answer goes to the take-over question.
-    void Open(const QString &path, std::optional<TModalResult> answer = {})
-    {
-        script.ChooseOpen(path);
-        if (answer)
-            script.Answer(*answer);
-        Run([&] { session->OpenJPGCommand(); });
-    }
-    void SaveAs(const QString &path)
-    {
-        script.ChooseSave(path);
-        Run([&] { session->SaveJPGAsCommand(); });
     }
 };
 
@@ -114,69 +96,6 @@ TEST_F(JpgWorkflowTest, APictureWithoutDocumentOpensShowsAndTagsOnce)
     EXPECT_TRUE(view.State(TFileGroup::JPG).Enabled);
 }
 
-TEST_F(JpgWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
-{
-    const struct {
-        TModalResult Answer;
-        QString TargetAfter;
-        bool Lit;
-        TSaves Saves;
-        QString NameBox; // empty: the picture's short name
-    } cases[] = {
-        // Yes keeps showing the picture Save writes, not the JPG name the taken-over
-        // document records.
-        {TModalResult::Yes, QStringLiteral("Vega"), true, AllSavesOn, {}},
-        {TModalResult::No, QStringLiteral("Deneb"), true, AllSavesOn, {}},
-        {TModalResult::Cancel, QStringLiteral("Deneb"), false, AllSavesOff,
-         QStringLiteral("No JPG Selected")},
-    };
-    const QString jpg = WritePicture(QStringLiteral("tagged.jpg"), QStringLiteral("Vega"));
-    const QString wav = PathOf(QStringLiteral("plain.wav"));
-    writeFile(wav, SmallRecording());
-    for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Answer));
-        session->LoadDefaultSML();
-        view.Target = QStringLiteral("Deneb");
-        session->CollectSequence();
-        // A recording is open, so its saves are on: taking over a document switches them off.
-        script.ChooseOpen(wav);
-        Run([&] { session->OpenWAVCommand(); });
-        ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
-        NewMessages();
-        // Taking a document over first asks about the collected target, which is given up.
-        if (c.Answer == TModalResult::Yes)
-            script.ChooseOpen(jpg).Answer(c.Answer).Answer(TModalResult::No);
-        else
-            script.ChooseOpen(jpg).Answer(c.Answer);
-        Run([&] { session->OpenJPGCommand(); });
-        std::vector<QString> asked{TakeOverQuestion(view.ShortName(jpg))};
-        if (c.Answer == TModalResult::Yes)
-            asked.push_back(QStringLiteral("Save changes to <default>?"));
-        EXPECT_EQ(NewMessages(), asked);
-        EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
-        EXPECT_EQ(view.Target, c.TargetAfter);
-        EXPECT_EQ(DocumentTarget(), c.TargetAfter);
-        EXPECT_EQ(view.State(TFileGroup::JPG).Lit, c.Lit);
-        EXPECT_EQ(Saves(TFileGroup::JPG), c.Saves);
-        // A document taken over leaves the open notification's text standing; otherwise
-        // panel 1 keeps what the last SML command put there.
-        EXPECT_EQ(view.StatusPanel(1), c.Answer == TModalResult::Yes
-                                           ? QStringLiteral("Doc Now Open")
-                                           : QStringLiteral("SML is Active"));
-        EXPECT_EQ(view.NameBox(TFileGroup::JPG),
-                  c.NameBox.isEmpty() ? view.ShortName(jpg) : view.ShortName(c.NameBox));
-        EXPECT_EQ(session->Group(TFileGroup::WAV).CanSave, c.Answer != TModalResult::Yes);
-        // The preview shows the picture whatever the answer.
-        EXPECT_FALSE(view.Preview.isNull());
-    }
-    // After Cancel no picture is held: a save is refused, nothing is written.
-    const QByteArray bytes = readFile(jpg);
-    script.Answer(TModalResult::OK);
-    EXPECT_FALSE(session->SaveJPG(jpg));
-    EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
-    EXPECT_EQ(readFile(jpg), bytes);
-}
-
 TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
 {
     const QString jpg = WritePicture(QStringLiteral("night.jpg"), QStringLiteral("Vega"));
@@ -200,23 +119,6 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     Open(jpg, TModalResult::Yes);
     EXPECT_EQ(view.Target, QStringLiteral("Deneb"));
     EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_JPG(), jpg);
-}
-
-TEST_F(JpgWorkflowTest, ATakenOverDocumentIsWrittenBackOnlyWhenTheUserSaysSo)
-{
-    // The SML file stays the one to open next time, but the document taken over from the
-    // picture, even when changed, goes into neither the SML file nor the picture.
-    const QString sml = PathOf(QStringLiteral("station.xml"));
-    writeFile(sml, StationDocument(QStringLiteral("Deneb")));
-    const QString jpg = WritePicture(QStringLiteral("tagged.jpg"), QStringLiteral("Vega"));
-    ExpectTakeOverWrittenOnlyWhenAskedAtClose(sml, jpg, [&] { Open(jpg, TModalResult::Yes); });
-}
-
-TEST_F(JpgWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
-{
-    session->SaveJPGCommand();
-    EXPECT_EQ(view.NameBox(TFileGroup::JPG), QString());
-    EXPECT_TRUE(script.Asked().empty());
 }
 
 TEST_F(JpgWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
@@ -260,27 +162,6 @@ TEST_F(JpgWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
         EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
         EXPECT_EQ(readFile(good), Picture());
     }
-}
-
-TEST_F(JpgWorkflowTest, TheWindowAndTheCommandLineTaggerReadEachOthersTags)
-{
-    const QString sml = PathOf(QStringLiteral("station.xml"));
-    writeFile(sml, StationDocument(QStringLiteral("Capella")));
-    const QString source = WritePicture(QStringLiteral("source.jpg"));
-    const QString tagged = PathOf(QStringLiteral("tagged.jpg"));
-    TTagDocument document(sml);
-    const QString text = document.TextFor(TMediaKind::Jpg, tagged);
-    TagJpgFile(source, tagged, text);
-    Open(tagged, TModalResult::Yes);
-    TXMLDocument embedded;
-    embedded.LoadFromXML(text);
-    EXPECT_EQ(session->Document().SaveToXML(), embedded.SaveToXML());
-    EXPECT_EQ(view.Target, QStringLiteral("Capella"));
-
-    view.Target = QStringLiteral("Rigel");
-    Run([&] { session->SaveJPGCommand(); });
-    QString written = view.RawXML;
-    EXPECT_EQ(DocumentIn(tagged), written.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 // --- Real pictures ---

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // The take-over question for a file shown as shortName.
@@ -25,6 +26,11 @@ inline QString TakeOverQuestion(const QString &shortName)
            QStringLiteral("' Contains SML \r\n - Yes to Overwrite current SML from this file. "
                           "\r\n - No Don't change current SML");
 }
+
+// What a picture's Save says when no picture is loaded.
+inline const QString NoPictureNotice =
+    QStringLiteral("No JPG picture is loaded: open the JPG file again to tag it.\r\nNothing "
+                   "was saved.");
 
 // The saves a group offers: "Tag && Save" and "Tag && SaveAs" (button and menu entry each).
 struct TSaves {
@@ -70,6 +76,40 @@ protected:
             errors.push_back(QString::fromUtf8(e.what()));
         }
     }
+    // Open, Tag && Save and Tag && SaveAs of the recording (WAV) or picture (JPG) group,
+    // run as the window runs them.
+    void OpenMediaCommand(TFileGroup group)
+    {
+        Run([&] {
+            group == TFileGroup::WAV ? session->OpenWAVCommand() : session->OpenJPGCommand();
+        });
+    }
+    void SaveMediaCommand(TFileGroup group)
+    {
+        Run([&] {
+            group == TFileGroup::WAV ? session->SaveWAVCommand() : session->SaveJPGCommand();
+        });
+    }
+    void SaveMediaAsCommand(TFileGroup group)
+    {
+        Run([&] {
+            group == TFileGroup::WAV ? session->SaveWAVAsCommand() : session->SaveJPGAsCommand();
+        });
+    }
+    // Opens path through the group's Open command; answer goes to the take-over question.
+    void OpenMedia(TFileGroup group, const QString &path, std::optional<TModalResult> answer = {})
+    {
+        script.ChooseOpen(path);
+        if (answer)
+            script.Answer(*answer);
+        OpenMediaCommand(group);
+    }
+    void SaveMediaAs(TFileGroup group, const QString &path)
+    {
+        script.ChooseSave(path);
+        SaveMediaAsCommand(group);
+    }
+
     // The error last reported; empty when none was.
     QString LastError() const { return errors.empty() ? QString() : errors.back(); }
 
@@ -120,4 +160,16 @@ protected:
 
 private:
     std::size_t FSeen = 0;
+};
+
+// The workflow tests of one recording or picture group: its Open and Save As by path.
+template <TFileGroup Group> class MediaGroupTest : public SessionTest
+{
+protected:
+    // Opens path through the Open command; answer goes to the take-over question.
+    void Open(const QString &path, std::optional<TModalResult> answer = {})
+    {
+        OpenMedia(Group, path, answer);
+    }
+    void SaveAs(const QString &path) { SaveMediaAs(Group, path); }
 };

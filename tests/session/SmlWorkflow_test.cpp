@@ -3,10 +3,14 @@
 // Default SML and close, and the document's notifications switching the file groups.
 #include "SessionTest.h"
 
+#include "media/WavTagging.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -47,17 +51,127 @@ protected:
         return {sml.CanSave, sml.CanSaveAs};
     }
     // A new session on the same files, as the next start of the program.
-    void Restart(const QString &smlFile)
+    void Restart(const QString &smlFile, const QStringList &recentFiles = {})
     {
         session.reset();
         view = TFakeView();
         session = std::make_unique<TStationSession>(script, view);
-        session->SetSMLFileName(smlFile);
-        session->OpenFirstDocument();
+        session->OpenFirstDocument(smlFile, recentFiles);
+    }
+    // The current SML file as the session holds it and the view shows it: its name, the
+    // name box, whether Save is offered, and the recent files.
+    void ExpectCurrent(const QString &file, const QStringList &recent)
+    {
+        EXPECT_EQ(session->SMLFileName(), file);
+        EXPECT_EQ(view.NameBox(TFileGroup::SML),
+                  file.isEmpty() ? QStringLiteral("<default>") : file);
+        EXPECT_EQ(SmlSaves(), (TSmlSaves{!file.isEmpty(), true}));
+        EXPECT_EQ(session->RecentSMLFiles(), recent);
+        EXPECT_EQ(view.RecentFiles, recent);
     }
 };
 
 } // namespace
+
+TEST_F(SmlWorkflowTest, EveryWayToTheCurrentFileShowsItOffersSaveAndListsIt)
+{
+    // However a file becomes current (or stops being), the name box shows it, Save writes
+    // it, and it leads the recent files; a document taken over from a recording changes
+    // none of it.
+    const QString a = WriteDocument(QStringLiteral("a.xml"));
+    const QString b = PathOf(QStringLiteral("b.xml"));
+    const QString c = PathOf(QStringLiteral("c.xml"));
+    const QString wav = PathOf(QStringLiteral("tagged.wav"));
+    writeFile(wav, SmallRecording());
+    TagWavFile(wav, wav, QString::fromUtf8(StationDocument(QStringLiteral("Vega"))));
+    const struct {
+        const char *Way;
+        std::function<void()> Step;
+        QString Current;
+        QStringList Recent;
+    } cases[] = {
+        {"open", [&] { Open(a); }, a, {a}},
+        {"save as",
+         [&] {
+             script.ChooseSave(b);
+             Run([&] { session->SaveSMLAsCommand(); });
+         },
+         b,
+         {b, a}},
+        {"save to a named file", [&] { EXPECT_TRUE(session->SaveSML(c)); }, c, {c, b, a}},
+        {"save", [&] { Run([&] { session->SaveSMLCommand(); }); }, c, {c, b, a}},
+        {"take-over",
+         [&] {
+             script.ChooseOpen(wav).Answer(TModalResult::Yes);
+             Run([&] { session->OpenWAVCommand(); });
+         },
+         c,
+         {c, b, a}},
+        {"default",
+         [&] {
+             script.Answer(TModalResult::Yes);
+             Run([&] { session->DefaultSMLCommand(); });
+         },
+         QString(),
+         {c, b, a}},
+        {"start-up",
+         [&] {
+             Restart(b, {c, b, a});
+         },
+         b,
+         {b, c, a}},
+    };
+    for (const auto &way : cases) {
+        SCOPED_TRACE(way.Way);
+        way.Step();
+        ExpectCurrent(way.Current, way.Recent);
+        EXPECT_TRUE(errors.empty()) << LastError();
+    }
+    // Save writes the file the name box shows.
+    view.Target = QStringLiteral("Deneb");
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_EQ(AttributeIn(b, "Target", "TargetName"), QStringLiteral("Deneb"));
+    EXPECT_EQ(AttributeIn(c, "Target", "TargetName"), QStringLiteral("Vega"));
+}
+
+TEST_F(SmlWorkflowTest, TheRecentFilesKeepTheNewestSixOnceEachAsAbsolutePaths)
+{
+    QStringList files;
+    for (int i = 1; i <= 8; ++i)
+        files << WriteDocument(QStringLiteral("%1.xml").arg(i));
+    for (const QString &file : files)
+        session->OpenSML(file);
+    EXPECT_EQ(session->RecentSMLFiles(),
+              (QStringList{files[7], files[6], files[5], files[4], files[3], files[2]}));
+    session->OpenSML(files[4]);
+    EXPECT_EQ(session->RecentSMLFiles(),
+              (QStringList{files[4], files[7], files[6], files[5], files[3], files[2]}));
+
+    // A name relative to the working folder is listed whole: the next start may run in
+    // another folder.
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    session->OpenSML(QStringLiteral("1.xml"));
+    EXPECT_EQ(session->RecentSMLFiles().front(), files[0]);
+    EXPECT_TRUE(QFileInfo(session->RecentSMLFiles().front()).isAbsolute());
+
+    // What the settings kept: empty names and repeats dropped, six at most.
+    Restart(QString(), {QString(), files[0], files[1], files[0], files[2], files[3], files[4],
+                        files[5], files[6]});
+    EXPECT_EQ(view.RecentFiles,
+              (QStringList{files[0], files[1], files[2], files[3], files[4], files[5]}));
+
+    // A file that has gone is reported when opened from the list, and leaves it; the
+    // others stay.
+    ASSERT_TRUE(QFile::remove(files[1]));
+    Run([&] { session->OpenRecentSMLFile(files[1]); });
+    EXPECT_TRUE(LastError().contains(files[1])) << LastError();
+    EXPECT_EQ(view.RecentFiles, (QStringList{files[0], files[2], files[3], files[4], files[5]}));
+    EXPECT_TRUE(session->SMLFileName().isEmpty()) << "the default document stays current";
+    Run([&] { session->OpenRecentSMLFile(files[3]); });
+    EXPECT_EQ(view.RecentFiles, (QStringList{files[3], files[0], files[2], files[4], files[5]}));
+}
 
 TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
 {
@@ -394,7 +508,7 @@ TEST_F(SmlWorkflowTest, TheDocumentsStateSwitchesTheFileGroupsAndMenus)
     }
     EXPECT_TRUE(view.State(TFileGroup::SML).Lit);
 
-    session->Document().SetActive(false);
+    session->Close();
     for (const TFileGroup group : {TFileGroup::SML, TFileGroup::WAV, TFileGroup::JPG})
         EXPECT_FALSE(view.State(group).Ready);
     for (const TFileGroup media : {TFileGroup::WAV, TFileGroup::JPG}) {

@@ -1,7 +1,7 @@
 // A stand-in for the main window under the station session: it records what the session
-// shows (group states, name boxes, status panels, the raw XML page, the preview, the log),
-// and keeps the few page fields the workflow tests edit (the target name and the creation
-// time) the way the Station page's show and collect steps do.
+// shows (group states, name boxes, status panels, the raw XML page, the preview, the log,
+// the recent files), and keeps the few page fields the workflow tests edit (the target
+// name and the creation time) the way the Station page's show and collect steps do.
 #pragma once
 
 #include "session/IStationView.h"
@@ -43,10 +43,6 @@ public:
         // A typed value, read as the Station page reads it: text that does not convert
         // fails the show step after the target was shown.
         ConstID = title->Get_Target()->Get_ConstID();
-        const auto files = title->Get_Files();
-        NameBoxes[TFileGroup::SML] = ShortName(files->Get_SML());
-        NameBoxes[TFileGroup::JPG] = ShortName(files->Get_JPG());
-        NameBoxes[TFileGroup::WAV] = ShortName(files->Get_WAV());
     }
     void ShowAntenna(const IXMLKOVA_Station_EquipmentSetup_Antenna &) override { ++ShowSteps; }
     void ShowReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &) override { ++ShowSteps; }
@@ -81,7 +77,7 @@ public:
         Groups[group] = state;
     }
     void SetFileNameBox(TFileGroup group, const QString &text) override { NameBoxes[group] = text; }
-    QString StatusPanel(int index) const override
+    QString StatusPanel(int index) const
     {
         return index >= 0 && index < int(Panels.size()) ? Panels[size_t(index)] : QString();
     }
@@ -102,8 +98,8 @@ public:
         return std::make_unique<TQuiet>();
     }
     void Log(const QString &text) override { LogLines.push_back(text); }
-    void RememberSMLFile(const QString &fileName) override { Remembered.push_back(fileName); }
-    std::vector<QString> Remembered; // SML files opened or saved, in order
+    void ShowRecentSMLFiles(const QStringList &files) override { RecentFiles = files; }
+    QStringList RecentFiles; // as the SML File menu lists them
     void ReportError(const std::exception &e) override
     {
         Reported.push_back(QString::fromUtf8(e.what()));

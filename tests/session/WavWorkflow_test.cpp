@@ -1,17 +1,15 @@
 // The session's WAV tagging: opening recordings with and without a station document,
-// the Yes / No / Cancel answers, Tag && Save and Tag && SaveAs, refused saves after a
-// failed open, interplay with the command-line tagger, and real recordings.
+// Tag && Save and Tag && SaveAs, refused saves after a failed open, documents that do not
+// load or come in other encodings, RF64, and real recordings. The steps the recording and
+// picture groups share are tested over both kinds in MediaWorkflow_test.cpp.
 #include "SessionTest.h"
 
 #include "Riff/TRiffRW.h"
-#include "media/MediaKind.h"
-#include "media/TTagDocument.h"
 #include "media/WavTagging.h"
 
 #include "Riff/RiffBytes.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -65,7 +63,7 @@ QString DocumentIn(const QString &file)
     return bytes ? DecodeEmbeddedText(*bytes) : QString();
 }
 
-class WavWorkflowTest : public SessionTest
+class WavWorkflowTest : public MediaGroupTest<TFileGroup::WAV>
 {
 protected:
     // A recording in the scratch folder; with target, it carries that document.
@@ -75,19 +73,6 @@ protected:
         writeFile(path, Recording(target.isEmpty() ? QByteArray()
                                                    : Chunk("SML ", StationDocument(target))));
         return path;
-    }
-    // Opens path through the Open button; answer goes to the take-over question.
-    void Open(const QString &path, std::optional<TModalResult> answer = {})
-    {
-        script.ChooseOpen(path);
-        if (answer)
-            script.Answer(*answer);
-        Run([&] { session->OpenWAVCommand(); });
-    }
-    void SaveAs(const QString &path)
-    {
-        script.ChooseSave(path);
-        Run([&] { session->SaveWAVAsCommand(); });
     }
 };
 
@@ -123,69 +108,6 @@ TEST_F(WavWorkflowTest, ARecordingWithoutDocumentOpensReadyToTag)
     EXPECT_EQ(after, before);
     // The file list records the recording.
     EXPECT_EQ(session->TitleBlock()->Get_Files()->Get_WAV(), wav);
-}
-
-TEST_F(WavWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
-{
-    const struct {
-        TModalResult Answer;
-        QString TargetAfter;
-        bool Lit;
-        TSaves Saves;
-    } cases[] = {
-        {TModalResult::Yes, QStringLiteral("Vega"), true, AllSavesOn},
-        {TModalResult::No, QStringLiteral("Deneb"), true, AllSavesOn},
-        {TModalResult::Cancel, QStringLiteral("Deneb"), false, AllSavesOff},
-    };
-    const QString wav = WriteRecording(QStringLiteral("tagged.wav"), QStringLiteral("Vega"));
-    const QString picture = PathOf(QStringLiteral("waterfall.jpg"));
-    QImage image(8, 8, QImage::Format_RGB888);
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(picture, "JPG"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Answer));
-        session->LoadDefaultSML();
-        view.Target = QStringLiteral("Deneb");
-        session->CollectSequence();
-        // A picture is open, so its saves are on: taking over a document switches them off.
-        script.ChooseOpen(picture);
-        Run([&] { session->OpenJPGCommand(); });
-        ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
-        NewMessages();
-        // Taking a document over first asks about the collected target, which is given up.
-        if (c.Answer == TModalResult::Yes)
-            script.ChooseOpen(wav).Answer(c.Answer).Answer(TModalResult::No);
-        else
-            script.ChooseOpen(wav).Answer(c.Answer);
-        Run([&] { session->OpenWAVCommand(); });
-        std::vector<QString> asked{TakeOverQuestion(view.ShortName(wav))};
-        if (c.Answer == TModalResult::Yes)
-            asked.push_back(QStringLiteral("Save changes to <default>?"));
-        EXPECT_EQ(NewMessages(), asked);
-        EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNoCancel);
-        EXPECT_EQ(script.Asked().back().Type, TMsgDlgType::None);
-        EXPECT_EQ(view.Target, c.TargetAfter);
-        EXPECT_EQ(DocumentTarget(), c.TargetAfter);
-        EXPECT_EQ(view.State(TFileGroup::WAV).Lit, c.Lit);
-        EXPECT_EQ(Saves(TFileGroup::WAV), c.Saves);
-        // A document taken over leaves the open notification's text standing; otherwise
-        // panel 1 keeps what the last SML command put there.
-        EXPECT_EQ(view.StatusPanel(1), c.Answer == TModalResult::Yes
-                                           ? QStringLiteral("Doc Now Open")
-                                           : QStringLiteral("SML is Active"));
-        EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(wav));
-        EXPECT_EQ(session->Group(TFileGroup::JPG).CanSave, c.Answer != TModalResult::Yes);
-        if (c.Answer == TModalResult::Yes) {
-            EXPECT_TRUE(view.RawXML.contains(QStringLiteral("Vega")));
-        }
-    }
-    // After Cancel nothing is loaded: a save is refused and the recording stays as it was.
-    const QByteArray bytes = readFile(wav);
-    script.Answer(TModalResult::OK);
-    EXPECT_FALSE(session->SaveWAV(wav));
-    EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("No WAVRiff...")});
-    EXPECT_EQ(readFile(wav), bytes);
-    EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
 }
 
 TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
@@ -295,19 +217,6 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
     }
 }
 
-TEST_F(WavWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
-{
-    session->SaveWAVCommand();
-    EXPECT_EQ(view.NameBox(TFileGroup::WAV), QString());
-    EXPECT_TRUE(script.Asked().empty());
-
-    // A cancelled Save As changes nothing either.
-    const QString wav = WriteRecording(QStringLiteral("plain.wav"));
-    Open(wav);
-    SaveAs(QString());
-    EXPECT_EQ(ChunksOf(wav).size(), 3u);
-}
-
 TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
 {
     const QString wav = WriteRecording(QStringLiteral("plain.wav"));
@@ -324,16 +233,6 @@ TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
     EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
     Run([&] { session->SaveWAVCommand(); });
     EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
-}
-
-TEST_F(WavWorkflowTest, ATakenOverDocumentIsWrittenBackOnlyWhenTheUserSaysSo)
-{
-    // The SML file stays the one to open next time; the document taken over from the
-    // recording, changed, goes into neither file unless the user says so at close.
-    const QString sml = PathOf(QStringLiteral("station.xml"));
-    writeFile(sml, StationDocument(QStringLiteral("Deneb")));
-    const QString wav = WriteRecording(QStringLiteral("tagged.wav"), QStringLiteral("Vega"));
-    ExpectTakeOverWrittenOnlyWhenAskedAtClose(sml, wav, [&] { Open(wav, TModalResult::Yes); });
 }
 
 TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndTheCurrentOneStays)
@@ -402,31 +301,6 @@ TEST_F(WavWorkflowTest, DocumentsTaggedOnWindowsReadBackInWindows1252)
         EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
         EXPECT_TRUE(errors.empty()) << LastError();
     }
-}
-
-// --- The command-line tagger and the window write and read the same tags ---
-
-TEST_F(WavWorkflowTest, TheWindowAndTheCommandLineTaggerReadEachOthersTags)
-{
-    // A recording tagged the way orvane-tag embed does opens with the same document.
-    const QString sml = PathOf(QStringLiteral("station.xml"));
-    writeFile(sml, StationDocument(QStringLiteral("Capella")));
-    const QString source = WriteRecording(QStringLiteral("source.wav"));
-    const QString tagged = PathOf(QStringLiteral("tagged.wav"));
-    TTagDocument document(sml);
-    const QString text = document.TextFor(TMediaKind::Wav, tagged);
-    TagWavFile(source, tagged, text);
-    Open(tagged, TModalResult::Yes);
-    TXMLDocument embedded;
-    embedded.LoadFromXML(text);
-    EXPECT_EQ(session->Document().SaveToXML(), embedded.SaveToXML());
-    EXPECT_EQ(view.Target, QStringLiteral("Capella"));
-
-    // What the window writes is what the tagger's extract reads back.
-    view.Target = QStringLiteral("Rigel");
-    Run([&] { session->SaveWAVCommand(); });
-    QString written = view.RawXML;
-    EXPECT_EQ(DocumentIn(tagged), written.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 // --- Real recordings ---
