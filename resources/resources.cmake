@@ -22,5 +22,5 @@ endfunction()
 
 # The default station document (see sml/GeneratedSML.h).
 orvane_embed_resource(orvane_sml GeneratedSML.xml GeneratedSML)
-# The block diagram picture of the main window (see app/TBlockDiagram.h).
-orvane_embed_resource(orvane_app BlockDiagram.svg BlockDiagram)
+# The block diagram of the main window and the station sheet (see sheet/TBlockDiagram.h).
+orvane_embed_resource(orvane_sheet BlockDiagram.svg BlockDiagram)

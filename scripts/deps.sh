@@ -11,8 +11,8 @@ build=(
   libgtest-dev libgmock-dev help2man
 )
 test=(
-  # Real-file interop checks in the tests
-  ffmpeg sox libjpeg-turbo-progs
+  # Real-file interop checks in the tests; the station sheet's PDF read back
+  ffmpeg sox libjpeg-turbo-progs poppler-utils
   # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
   xfsprogs btrfs-progs
   # Fuzz harnesses; the formatting check of CI

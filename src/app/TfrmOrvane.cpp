@@ -3,7 +3,6 @@
 #include "about/BitnessSuffix.h"
 #include "app/ErrorReport.h"
 #include "app/GroupColour.h"
-#include "app/TBlockDiagram.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
 #include "app/TSaveProgress.h"
@@ -16,6 +15,7 @@
 #include "editor/TNumericEntry.h"
 #include "editor/TReceiverPage.h"
 #include "editor/TStationPage.h"
+#include "sheet/TBlockDiagram.h"
 
 #include <QAction>
 #include <QApplication>

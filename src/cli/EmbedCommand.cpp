@@ -3,6 +3,7 @@
 #include "media/EMediaError.h"
 #include "media/JpgTagging.h"
 #include "media/MediaKind.h"
+#include "media/RecordingFacts.h"
 #include "media/TTagDocument.h"
 #include "media/WavTagging.h"
 
@@ -102,7 +103,12 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
             const TMediaKind kind = MediaKindOfFile(source);
             if (kind == TMediaKind::Unknown)
                 throw EMediaError(source, QStringLiteral("not a WAV or JPG file"));
-            const QString text = document->TextFor(kind, target);
+            // A picture has no values of its own to fill in: it gets DOC as it is.
+            const std::optional<TRecordingFacts> recording =
+                options.FillFromRecording && kind == TMediaKind::Wav
+                    ? std::optional(ReadRecordingFactsOfFile(source))
+                    : std::nullopt;
+            const QString text = document->TextFor(kind, target, recording ? &*recording : nullptr);
             if (kind == TMediaKind::Wav)
                 TagWavFile(source, target, text, console.BytesProgress(), save);
             else

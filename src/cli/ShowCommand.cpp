@@ -5,6 +5,7 @@
 #include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
 #include "media/MediaKind.h"
+#include "media/RecordingComparison.h"
 #include "media/TByteStream.h"
 #include "media/WavTagging.h"
 
@@ -53,9 +54,50 @@ QString chunkId(const TFourCC &id)
     return id.Display();
 }
 
+// What the recording says about itself; a value it does not give is left out.
+QJsonObject recordingJson(const TRecordingFacts &facts)
+{
+    QJsonObject out;
+    const auto number = [&out](const char *key, const std::optional<qint64> &value) {
+        if (value)
+            out[QLatin1String(key)] = static_cast<double>(*value);
+    };
+    number("sampleRate", facts.SampleRate);
+    number("bitsPerSample", facts.BitsPerSample);
+    number("channels", facts.Channels);
+    number("centerFrequency", facts.CenterFrequency);
+    number("bandwidth", facts.Bandwidth);
+    if (facts.StartTime)
+        out[QStringLiteral("startTime")] = *facts.StartTime;
+    if (!facts.TuningChunk.isEmpty())
+        out[QStringLiteral("tuningChunk")] = facts.TuningChunk;
+    out[QStringLiteral("notes")] = QJsonArray::fromStringList(facts.Notes);
+    return out;
+}
+
+// Where the document says otherwise than the recording.
+QJsonArray differencesJson(TXMLDocument &document, const TRecordingFacts &facts)
+{
+    QJsonArray out;
+    const auto text = [](const std::optional<QString> &value) {
+        return value ? QJsonValue(*value) : QJsonValue();
+    };
+    for (const TRecordingDifference &d : CompareWithRecording(document, facts))
+        out.append(QJsonObject{{QStringLiteral("name"), d.Name},
+                               {QStringLiteral("element"), d.Element},
+                               {QStringLiteral("attribute"), d.Attribute},
+                               {QStringLiteral("document"), text(d.DocumentText)},
+                               {QStringLiteral("value"), text(d.Value)},
+                               {QStringLiteral("contradicts"), d.Contradicts()},
+                               {QStringLiteral("text"), d.Text()}});
+    return out;
+}
+
 // Loads the embedded document as the window does (decoded as every embedded text is,
-// from a WAV chunk or a picture comment) and reads the items a script wants to see.
-void describeDocument(QJsonObject &out, const QByteArray &bytes)
+// from a WAV chunk or a picture comment) and reads the items a script wants to see, and
+// how it compares with the recording's own values when there are some.
+void describeDocument(QJsonObject &out, const QByteArray &bytes,
+                      const std::optional<TRecordingFacts> &recording = std::nullopt)
 {
     out[QStringLiteral("hasSml")] = true;
     out[QStringLiteral("smlBytes")] = static_cast<double>(bytes.size());
@@ -72,6 +114,8 @@ void describeDocument(QJsonObject &out, const QByteArray &bytes)
         out[QStringLiteral("smlFile")] = files->Get_SML();
         out[QStringLiteral("wavFile")] = files->Get_WAV();
         out[QStringLiteral("jpgFile")] = files->Get_JPG();
+        if (recording)
+            out[QStringLiteral("differences")] = differencesJson(document, *recording);
     } catch (const std::exception &e) {
         out[QStringLiteral("smlLoads")] = false;
         out[QStringLiteral("smlError")] = QString::fromUtf8(e.what()).simplified();
@@ -108,12 +152,14 @@ void describeWav(QJsonObject &out, const QString &fileName)
                                    {QStringLiteral("text"), notice.Text}});
     out[QStringLiteral("notices")] = notices;
     out[QStringLiteral("validWav")] = summary.HasFormatAndData;
+    if (summary.Recording)
+        out[QStringLiteral("recording")] = recordingJson(*summary.Recording);
     // A file that does not load still shows the chunks read before the failure and
     // what was noticed there.
     if (!summary.LoadError.isEmpty())
         throw std::runtime_error(summary.LoadError.toStdString());
     if (summary.Document) {
-        describeDocument(out, *summary.Document);
+        describeDocument(out, *summary.Document, summary.Recording);
     } else if (!summary.DocumentError.isEmpty()) {
         out[QStringLiteral("hasSml")] = true;
         out[QStringLiteral("smlBytes")] = static_cast<double>(summary.DocumentSize);
@@ -147,6 +193,39 @@ QString text(const QJsonObject &o, const char *key)
 QString number(const QJsonObject &o, const char *key)
 {
     return QString::number(static_cast<qint64>(o.value(QLatin1String(key)).toDouble()));
+}
+
+// "recording: 44100 Hz, 16 bits, 2 channels; from "auxi": centre frequency ..." and a line
+// per note and per difference.
+QString recordingText(const QJsonObject &o)
+{
+    const QJsonObject r = o.value(QLatin1String("recording")).toObject();
+    const auto item = [&r](const char *key, const QString &form) {
+        return r.contains(QLatin1String(key)) ? QStringList{form.arg(number(r, key))}
+                                              : QStringList();
+    };
+    QStringList format = item("sampleRate", QStringLiteral("%1 Hz")) +
+                         item("bitsPerSample", QStringLiteral("%1 bits")) +
+                         item("channels", QStringLiteral("%1 channels"));
+    QStringList tuning = item("centerFrequency", QStringLiteral("centre frequency %1 Hz")) +
+                         item("bandwidth", QStringLiteral("bandwidth %1 Hz"));
+    if (r.contains(QLatin1String("startTime")))
+        tuning << QStringLiteral("start %1").arg(text(r, "startTime"));
+    QStringList parts;
+    if (!format.isEmpty())
+        parts << format.join(QStringLiteral(", "));
+    if (!tuning.isEmpty())
+        parts << QStringLiteral("from \"%1\": ").arg(text(r, "tuningChunk")) +
+                     tuning.join(QStringLiteral(", "));
+    QString s = QStringLiteral("  recording: %1\n")
+                    .arg(parts.isEmpty() ? QStringLiteral("gives no values")
+                                         : parts.join(QStringLiteral("; ")));
+    for (const QJsonValue &note : r.value(QLatin1String("notes")).toArray())
+        s += QStringLiteral("  recording note: %1\n").arg(note.toString());
+    for (const QJsonValue &d : o.value(QLatin1String("differences")).toArray())
+        s += QStringLiteral("  differs from the recording: %1: %2\n")
+                 .arg(text(d.toObject(), "name"), text(d.toObject(), "text"));
+    return s;
 }
 
 // The same facts as the JSON, for people; the file's name as given.
@@ -191,6 +270,8 @@ QString asText(const QJsonObject &o, const QString &fileName)
             s += QStringLiteral("  receiver (\"%1\"): %2\n")
                      .arg(text(r.toObject(), "id"), values.join(QStringLiteral(", ")));
         }
+        if (o.contains(QLatin1String("recording")))
+            s += recordingText(o);
     }
     if (o.contains(QLatin1String("commentSegments"))) {
         const QJsonValue segment = o.value(QLatin1String("documentSegment"));

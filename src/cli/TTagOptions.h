@@ -14,11 +14,15 @@ public:
 };
 
 struct TTagOptions {
-    enum class TCommand { Help, Version, Show, Extract, Embed };
+    enum class TCommand { Help, Version, Show, Extract, Embed, Sheet, Check };
     TCommand Command = TCommand::Help;
     QString HelpTopic; // the command whose help was asked for; empty: general help
     bool Json = false;
     bool BreakLinks = false; // --break-links: an output with hard links may be split
+    // embed --fill-from-recording: each recording's own values into its copy of DOC.
+    bool FillFromRecording = false;
+    // sheet --page: "a4" or "letter" (lower case); empty: A4.
+    QString Page;
     QString Sml;
     QString Output;    // -o
     QString OutputDir; // --output-dir

@@ -1,4 +1,4 @@
-// The three commands of orvane-tag; each returns the exit status.
+// The commands of orvane-tag; each returns the exit status.
 #pragma once
 
 #include "cli/TTagConsole.h"
@@ -10,3 +10,7 @@ int RunShow(const TTagOptions &options, TTagConsole &console);
 int RunExtract(const TTagOptions &options, TTagConsole &console);
 // Tags every file; 1 when DOC does not load (nothing touched) or any file failed.
 int RunEmbed(const TTagOptions &options, TTagConsole &console);
+// Writes the station sheet as PDF; 3 when a WAV or JPG carries no document, 1 on an error.
+int RunSheet(const TTagOptions &options, TTagConsole &console);
+// 1 when any file's document contradicts its recording or a file could not be read.
+int RunCheck(const TTagOptions &options, TTagConsole &console);

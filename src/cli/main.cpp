@@ -51,6 +51,12 @@ int main(int argc, char **argv)
     case TCommand::Embed:
         status = RunEmbed(options, console);
         break;
+    case TCommand::Sheet:
+        status = RunSheet(options, console);
+        break;
+    case TCommand::Check:
+        status = RunCheck(options, console);
+        break;
     }
     std::fflush(stdout);
     return status;

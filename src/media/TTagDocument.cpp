@@ -1,6 +1,7 @@
 #include "media/TTagDocument.h"
 
 #include "media/EMediaError.h"
+#include "media/RecordingComparison.h"
 
 #include "io/FilePaths.h"
 #include "sml/FormatXMLData.h"
@@ -30,14 +31,22 @@ TTagDocument::TTagDocument(const QString &smlFileName)
     }
 }
 
-QString TTagDocument::TextFor(TMediaKind kind, const QString &writtenFile)
+QString TTagDocument::TextFor(TMediaKind kind, const QString &writtenFile,
+                              const TRecordingFacts *recording)
 {
     if (kind == TMediaKind::Unknown)
         throw std::invalid_argument("TTagDocument::TextFor: no media kind");
-    const auto files = GetKOVA_Station(*FDocument)->Get_TitleBlock()->Get_Files();
+    // The recording's values go into a copy, so no file of a batch gets another's.
+    TXMLDocument copy(StationDocumentReadOptions);
+    if (recording)
+        copy.LoadFromXML(FDocument->XML().join(QStringLiteral("\n")));
+    TXMLDocument &document = recording ? copy : *FDocument;
+    const auto files = GetKOVA_Station(document)->Get_TitleBlock()->Get_Files();
     const QString written = AbsolutePath(writtenFile);
     files->Set_SML(FSmlFileName);
     files->Set_WAV(kind == TMediaKind::Wav ? written : FWavFileName);
     files->Set_JPG(kind == TMediaKind::Jpg ? written : FJpgFileName);
-    return FormatXMLData(FDocument->XML().join(QStringLiteral("\r\n")));
+    if (recording)
+        FillFromRecording(document, *recording);
+    return FormatXMLData(document.XML().join(QStringLiteral("\r\n")));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "media/MediaKind.h"
+#include "media/RecordingFacts.h"
 
 #include "sml/TXMLDocument.h"
 
@@ -20,9 +21,12 @@ public:
     // The text to embed into writtenFile: the title block's Files element records the
     // SML file's full path as SML and writtenFile's full path as WAV or JPG (after
     // kind), the other media name keeps the SML file's value (so one file of a batch
-    // never records another), then the document is re-indented for display. Throws on
-    // an Unknown kind.
-    QString TextFor(TMediaKind kind, const QString &writtenFile);
+    // never records another), then the document is re-indented for display. With the
+    // recording's facts, the text also says what the recording says (FillFromRecording);
+    // the loaded document keeps its own values for the next file. Throws on an Unknown
+    // kind.
+    QString TextFor(TMediaKind kind, const QString &writtenFile,
+                    const TRecordingFacts *recording = nullptr);
 
 private:
     QString FSmlFileName;

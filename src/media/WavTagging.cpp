@@ -92,6 +92,8 @@ TWavSummary InspectWavFile(const QString &fileName)
     }
     summary.Notices = riff->Notices();
     summary.HasFormatAndData = hasFormatAndData(*riff);
+    if (summary.LoadError.isEmpty())
+        summary.Recording = ReadRecordingFacts(*riff);
     const int sml = StationChunkIndex(*riff);
     if (sml >= 0 && summary.LoadError.isEmpty()) {
         summary.DocumentSize = riff->ChunkSize(sml);

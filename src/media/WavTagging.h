@@ -4,6 +4,7 @@
 #pragma once
 
 #include "media/ReceiverChunks.h"
+#include "media/RecordingFacts.h"
 #include "media/TagProgress.h"
 
 #include "io/TSaveOptions.h"
@@ -32,6 +33,8 @@ struct TWavSummary {
     qint64 DocumentSize = -1;             // its size, -1 without one
     QString DocumentError;                // why its bytes were not read (too large)
     std::vector<TReceiverChunk> Receiver; // the recorder's tuning chunks, decoded
+    // What the recording says about itself; none when the file did not load.
+    std::optional<TRecordingFacts> Recording;
     // Why the file did not load ("<file>: <reason>"); Chunks and Notices then hold
     // what was read before the failure (a chunk that runs past the end among them).
     QString LoadError;

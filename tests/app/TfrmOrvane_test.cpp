@@ -4,7 +4,6 @@
 // close with auto-save. The workflows' decisions are tested against the session.
 #include "app/ErrorReport.h"
 #include "app/GroupColour.h"
-#include "app/TBlockDiagram.h"
 #include "app/TQtUserDialogs.h"
 #include "app/TfrmOrvane.h"
 #include "editor/TIndicatorLight.h"
@@ -695,16 +694,4 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     ASSERT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->count(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i)
         EXPECT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->tabText(i), tabs[i]);
-}
-
-TEST(BlockDiagram, IsAFullColourPictureOfTheFixedSize)
-{
-    const QImage picture = TBlockDiagram::Picture();
-    EXPECT_EQ(picture.size(), QSize(1152, 648));
-    EXPECT_EQ(picture.format(), QImage::Format_RGB888);
-    int drawn = 0;
-    for (int y = 0; y < picture.height(); y += 8)
-        for (int x = 0; x < picture.width(); x += 8)
-            drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
-    EXPECT_GT(drawn, 1000) << "the drawing came out blank";
 }

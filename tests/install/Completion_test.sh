@@ -21,8 +21,11 @@ check() { # expected words, then the line
     [ "$got" = "$expected" ] || fail "'$*' completes to '$got', not '$expected'"
 }
 check "embed extract " e
+check "check " ch
 check "--json " show --j
-check "--break-links --help --output --output-dir --sml " embed --sml station.xml --
+check "--break-links --fill-from-recording --help --output --output-dir --sml " embed --sml station.xml --
+check "a4 letter " sheet station.xml --page ""
+check "pic.jpg rec.wav station.xml " sheet ""
 check "station.xml " embed --sml ""
 check "pic.jpg rec.wav " embed --sml station.xml ""
 echo "completion works"

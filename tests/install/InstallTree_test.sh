@@ -39,4 +39,10 @@ for program in orvane orvane-tag; do
         grep -qF -- "$sentence" <<<"$page" || fail "$program(1) misses: $sentence"
     done < <(tr '.' '\n' <<<"$help")
 done
+# orvane-tag(1) has a section per command, with the command's own help.
+page=$(MANWIDTH=2000 man -l "$share/man/man1/orvane-tag.1.gz" 2>/dev/null | col -b | flat)
+for command in show extract embed sheet check; do
+    usage=$("$dest/usr/bin/orvane-tag" "$command" --help | head -n 1 | flat | sed 's/ *$//')
+    grep -qF -- "$usage" <<<"$page" || fail "orvane-tag(1) has no section for $command"
+done
 echo "installed tree complete"

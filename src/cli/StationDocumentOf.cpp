@@ -1,0 +1,69 @@
+#include "cli/StationDocumentOf.h"
+
+#include "media/EMediaError.h"
+#include "media/EmbeddedText.h"
+#include "media/JpgTagging.h"
+#include "media/MediaKind.h"
+#include "media/WavTagging.h"
+
+#include "sml/KOVA_SML.h"
+
+namespace
+{
+
+// An embedded document's text; nullopt when the file carries none.
+std::optional<QString> EmbeddedText(const QString &fileName, TMediaKind kind)
+{
+    if (kind == TMediaKind::Wav) {
+        if (const auto bytes = ReadWavStationBytes(fileName))
+            return DecodeEmbeddedText(*bytes);
+    } else if (const auto document = ReadJpgStationDocument(fileName)) {
+        return document->Text;
+    }
+    return std::nullopt;
+}
+
+void CheckStationRoot(const QString &fileName, TXMLDocument &document)
+{
+    IXMLKOVA_Station station;
+    try {
+        station = GetKOVA_Station(document);
+    } catch (const EIntfCastError &) {
+        throw EMediaError(fileName, QStringLiteral("not a station document: its root element is "
+                                                   "\"%1\"")
+                                        .arg(document.DocumentElement()->NodeName()));
+    }
+    if (!station->NamespaceURI().isEmpty())
+        throw EMediaError(fileName, QStringLiteral("not a station document: its root element "
+                                                   "KOVA_Station is in the namespace \"%1\"")
+                                        .arg(station->NamespaceURI()));
+}
+
+} // namespace
+
+bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document)
+{
+    const TMediaKind kind = MediaKindOfFile(fileName);
+    if (kind == TMediaKind::Unknown) {
+        // Not told by its first bytes, so it has to be XML.
+        try {
+            document.LoadFromFile(fileName);
+        } catch (const std::exception &e) {
+            throw EMediaError(fileName, QStringLiteral("neither a WAV or JPG file nor an SML "
+                                                       "document: ") +
+                                            QString::fromUtf8(e.what()));
+        }
+    } else {
+        const std::optional<QString> text = EmbeddedText(fileName, kind);
+        if (!text)
+            return false;
+        try {
+            document.LoadFromXML(*text);
+        } catch (const std::exception &e) {
+            throw EMediaError(fileName, QStringLiteral("its SML document does not load: ") +
+                                            QString::fromUtf8(e.what()));
+        }
+    }
+    CheckStationRoot(fileName, document);
+    return true;
+}
