@@ -9,6 +9,7 @@
 #include "support/Controls.h"
 #include "support/StationFiles.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -27,22 +28,12 @@
 
 #include <memory>
 
+using testsupport::Picture;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace
 {
-
-QByteArray Picture()
-{
-    QImage image(16, 16, QImage::Format_RGB888);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG"));
-    return bytes;
-}
 
 class FilesFromOutside : public ::testing::Test
 {

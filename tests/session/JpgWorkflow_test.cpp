@@ -18,6 +18,7 @@
 
 #include <optional>
 
+using testsupport::Picture;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -27,20 +28,6 @@ namespace
 const QString NoPictureNotice =
     QStringLiteral("No JPG picture is loaded: open the JPG file again to tag it.\r\nNothing "
                    "was saved.");
-
-// A small picture with a colour gradient, as JPEG bytes.
-QByteArray Picture()
-{
-    QImage image(40, 30, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor(x * 6, y * 8, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG"));
-    return bytes;
-}
 
 // The station document the picture file carries, as text; empty when none.
 QString DocumentIn(const QString &file)

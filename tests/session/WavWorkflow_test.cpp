@@ -139,9 +139,7 @@ TEST_F(WavWorkflowTest, TheAnswerDecidesAboutDocumentLightAndSaves)
     };
     const QString wav = WriteRecording(QStringLiteral("tagged.wav"), QStringLiteral("Vega"));
     const QString picture = PathOf(QStringLiteral("waterfall.jpg"));
-    QImage image(8, 8, QImage::Format_RGB888);
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(picture, "JPG"));
+    testsupport::writeFile(picture, testsupport::Picture());
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Answer));
         session->LoadDefaultSML();
