@@ -140,6 +140,21 @@ TEST_F(FilesFromOutside, EachFileOpensThroughTheWorkflowOfItsKind)
     EXPECT_EQ(Target(), QStringLiteral("Rigel"));
 }
 
+TEST_F(FilesFromOutside, ABw64RecordingOpensAsARecording)
+{
+    const QString bw64 = PathOf(QStringLiteral("broadcast.bin"));
+    writeFile(bw64, SmallWideRecording("BW64"));
+    TagWavFile(bw64, bw64, QString::fromUtf8(StationDocument(QStringLiteral("Altair"))));
+
+    script->Answer(TModalResult::Yes);
+    window->OpenFiles({bw64});
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages()[0].contains(QStringLiteral("broadcast.bin")));
+    EXPECT_EQ(Target(), QStringLiteral("Altair"));
+    EXPECT_EQ(window->Session().WAVFileName(), bw64);
+    EXPECT_TRUE(window->Session().SMLFileName().isEmpty());
+}
+
 TEST_F(FilesFromOutside, AFileDroppedAnywhereOnTheWindowOpens)
 {
     const QString sml = Document(QStringLiteral("dropped.xml"), QStringLiteral("Altair"));

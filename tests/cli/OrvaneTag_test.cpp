@@ -5,6 +5,7 @@
 #include "sml/KOVA_SML.h"
 
 #include "TagProcess.h"
+#include "support/StationFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -464,3 +465,28 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
                               "centerFrequency 1420405751"))
         << text.toStdString();
 }
+
+namespace
+{
+
+TEST_F(OrvaneTag, RecordingsOfEverySixtyFourBitFormAreTaggedAndShown)
+{
+    for (const QByteArray form : {"RF64", "BW64"}) {
+        SCOPED_TRACE(form.toStdString());
+        const QString wav = dir.filePath(QString::fromLatin1(form) + QStringLiteral(".wav"));
+        testsupport::writeFile(wav, SmallWideRecording(form));
+        const TRun embedded = run({"embed", "--sml", doc, wav});
+        ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
+        const TRun shown = run({"show", "--json", wav});
+        ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(shown.out).array().first().toObject();
+        EXPECT_EQ(o.value("kind").toString(), QStringLiteral("WAV"));
+        EXPECT_EQ(o.value("form").toString(), QString::fromLatin1(form));
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        const TRun extracted = run({"extract", wav});
+        ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
+        EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(wav));
+    }
+}
+
+} // namespace
