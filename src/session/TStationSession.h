@@ -43,7 +43,7 @@ public:
     QString JPGFileName() const { return FJPGFileName; }
     // The loaded recording (nullptr before the first open), and whether picture bytes are held.
     TRiffRW *Recording() const { return FRecording.get(); }
-    bool HasPicture() const { return FPicture && !FPicture->Bytes.isEmpty(); }
+    bool HasPicture() const { return FPicture && FPicture->File.IsOpen(); }
     // What each file group offers now.
     const TGroupState &Group(TFileGroup group) const { return FGroups[size_t(group)]; }
     // The raw XML page's text as the session last set it.

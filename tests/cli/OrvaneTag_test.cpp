@@ -6,6 +6,7 @@
 
 #include "TagProcess.h"
 #include "support/StationFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -487,6 +488,33 @@ TEST_F(OrvaneTag, RecordingsOfEverySixtyFourBitFormAreTaggedAndShown)
         ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
         EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(wav));
     }
+}
+
+TEST_F(OrvaneTag, APictureWithALargeSparseTrailerIsShownTaggedAndRead)
+{
+    // 256 MiB of trailer, nearly all of it a hole: read through a window, its holes skipped.
+    const QString jpg = dir.filePath(QStringLiteral("waterfall.jpg"));
+    const QByteArray picture = testsupport::Picture();
+    const qint64 size = picture.size() + (qint64(256) << 20);
+    testsupport::writeSparseFile(jpg, size,
+                                 {{0, picture}, {size - 2, QByteArray::fromHex("ffd9")}});
+    const QString copy = dir.filePath(QStringLiteral("tagged.jpg"));
+    const TRun embedded = run({"embed", "--sml", doc, jpg, "-o", copy});
+    ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
+    const TRun shown = run({"show", "--json", jpg, copy});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    const QJsonArray all = QJsonDocument::fromJson(shown.out).array();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_FALSE(all[0].toObject().value("hasSml").toBool());
+    const QJsonObject tagged = all[1].toObject();
+    EXPECT_TRUE(tagged.value("hasSml").toBool());
+    EXPECT_EQ(tagged.value("documentSegment").toDouble(), 1);
+    // Before the trailer, after the fill bytes that move the trailer by whole blocks.
+    EXPECT_LT(tagged.value("documentOffset").toDouble(), picture.size() + 4096);
+    EXPECT_EQ((QFileInfo(copy).size() - size) % 4096, 0);
+    const TRun extracted = run({"extract", copy});
+    ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
+    EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(copy));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Finding the station document in a picture: only a comment segment that lies inside
 // the file and holds a KOVA_Station document counts, searching back from the last one.
+#include "media/JpegDecode.h"
 #include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
 #include "media/JpgTagging.h"
 
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -78,7 +80,7 @@ TEST(FindStationDocument, TakesTheNewestSegmentHoldingADocument)
         {"bare FF FE", hex("fffe"), nullptr},
     };
     for (const Case &c : cases) {
-        const auto found = FindStationDocument(c.jpg);
+        const auto found = FindStationDocument(TJpgBytes(c.jpg));
         if (c.expected == nullptr) {
             EXPECT_FALSE(found.has_value()) << c.name;
             continue;
@@ -92,7 +94,7 @@ TEST(FindStationDocument, TakesTheNewestSegmentHoldingADocument)
 TEST(FindStationDocument, DecodesWindows1252Comments)
 {
     const QByteArray latin = "<KOVA_Station Operator=\"J\xF6rg \x80\"/>";
-    const auto found = FindStationDocument(head + segment(latin) + scan);
+    const auto found = FindStationDocument(TJpgBytes(head + segment(latin) + scan));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->Text,
               QString::fromUtf8("<KOVA_Station Operator=\"J\xC3\xB6rg \xE2\x82\xAC\"/>"));
@@ -157,16 +159,16 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = FindStationDocument(c.picture);
+        const auto before = FindStationDocument(TJpgBytes(c.picture));
         ASSERT_TRUE(before.has_value());
         EXPECT_EQ(before->Bytes, c.readBefore);
 
         const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
         const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
-        const auto documents = FindStationDocuments(tagged);
+        const auto documents = FindStationDocuments(TJpgBytes(tagged));
         ASSERT_EQ(documents.size(), 1u);
-        EXPECT_EQ(documents.front().Bytes, fresh);
-        const TJpgLayout layout = WalkJpgLayout(tagged);
+        EXPECT_EQ(tagged.mid(documents.front().Offset + 4, documents.front().Size), fresh);
+        const TJpgLayout layout = WalkJpgLayout(TJpgBytes(tagged));
         EXPECT_EQ(layout.Problem, QString());
         EXPECT_GE(layout.EndOfImage, 0);
         for (const char *secret : {"Mira-secret", "Vega-secret", "Deneb-secret"})
@@ -183,8 +185,10 @@ TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
     QByteArray flood = head + scan;
     for (int i = 0; i < 256 * 1024; ++i)
         flood += hex("fffe");
-    EXPECT_FALSE(FindStationDocument(flood).has_value());
-    EXPECT_EQ(FindStationDocuments(ReplaceJpgStationDocument(flood, "<KOVA_Station/>")).size(), 1u);
+    EXPECT_FALSE(FindStationDocument(TJpgBytes(flood)).has_value());
+    EXPECT_EQ(
+        FindStationDocuments(TJpgBytes(ReplaceJpgStationDocument(flood, "<KOVA_Station/>"))).size(),
+        1u);
 }
 
 // A multi-picture file: two pictures and the index (APP2 "MPF") that finds the second.
@@ -239,6 +243,35 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     const qint64 secondAt = file.base + read32(file.base + 26 + 16 + 8);
     EXPECT_EQ(tagged.mid(secondAt, read32(file.base + 26 + 16 + 4)), second);
     EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
+}
+
+TEST(ReplaceJpgStationDocument, MovesALongTrailerByWholeBlocksAndNeverGrowsOnARetag)
+{
+    const QByteArray picture = testsupport::Picture();
+    QByteArray trailer(qint64(1) << 20, '\0');
+    for (qint64 i = 0; i < trailer.size(); ++i)
+        trailer[i] = char((i * 7919) >> 5);
+    const QByteArray original = picture + trailer;
+    const QByteArray document = "<KOVA_Station Version=\"1\"/>";
+    const QByteArray tagged = ReplaceJpgStationDocument(original, document);
+    // Fill bytes before the segment: the trailer moves by whole blocks of 4 KiB.
+    EXPECT_EQ((tagged.size() - original.size()) % 4096, 0);
+    EXPECT_TRUE(tagged.endsWith(trailer));
+    const auto found = FindStationDocument(TJpgBytes(tagged));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Bytes, document);
+    EXPECT_EQ(DecodeJpeg(tagged), DecodeJpeg(picture));
+    // A re-tag takes the old fill with the old document: the same document gives the same
+    // bytes, another one moves the trailer by whole blocks again.
+    EXPECT_EQ(ReplaceJpgStationDocument(tagged, document), tagged);
+    const QByteArray longer = ReplaceJpgStationDocument(tagged, document + "<!-- more -->");
+    EXPECT_EQ((longer.size() - original.size()) % 4096, 0);
+    EXPECT_LT(longer.size(), tagged.size() + 4096);
+    EXPECT_TRUE(longer.endsWith(trailer));
+    // A short trailer is not worth fill bytes.
+    const QByteArray shortTrailer = picture + trailer.left(1000);
+    EXPECT_EQ(ReplaceJpgStationDocument(shortTrailer, document).size(),
+              shortTrailer.size() + document.size() + 4);
 }
 
 // Decoded pixels as PNM, or empty when djpeg cannot decode the file.

@@ -180,7 +180,7 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     for (const char *target : {"Vega", "Altair"})
         EXPECT_FALSE(bytes.contains(QByteArray("TargetName=\"") + target + '"')) << target;
     EXPECT_TRUE(bytes.contains(QByteArray("TargetName=\"Deneb\"")));
-    EXPECT_EQ(FindStationDocuments(bytes).size(), 1u);
+    EXPECT_EQ(FindStationDocuments(TJpgBytes(bytes)).size(), 1u);
     EXPECT_EQ(DecodeJpeg(bytes), DecodeJpeg(Picture()));
 
     session->LoadDefaultSML();
