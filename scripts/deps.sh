@@ -7,6 +7,8 @@ packages=(
   libxml2-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
   # Real-file interop checks in the tests
   ffmpeg sox libjpeg-turbo-progs
+  # Metadata checks of tagged pictures (exiftool -validate)
+  libimage-exiftool-perl
   # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
   xfsprogs btrfs-progs
   # Fuzz harnesses; the formatting check of CI

@@ -1,5 +1,5 @@
 // A change of a picture's length at one place, as the offset tables inside a picture (the
-// multi-picture index) need to know it to keep pointing at their data.
+// multi-picture index, an AFCP trailer) need to know it to keep pointing at their data.
 #pragma once
 
 #include <QtGlobal>

@@ -1,5 +1,6 @@
 #include "media/JpgTagPlan.h"
 
+#include "media/JpgAfcpTrailer.h"
 #include "media/JpgComment.h"
 #include "media/JpgLayout.h"
 #include "media/JpgMultiPicture.h"
@@ -83,7 +84,8 @@ std::vector<TJpgEdit> editsOf(const std::vector<TJpgChange> &changes)
     return edits;
 }
 
-// The offset tables rewritten for the changes: the multi-picture index.
+// The offset tables rewritten for the changes: the multi-picture index and an AFCP
+// trailer that no change touches.
 std::vector<TJpgChange> offsetTableChanges(const TJpgBytes &picture, const TJpgLayout &layout,
                                            const std::vector<TJpgChange> &changes)
 {
@@ -94,6 +96,14 @@ std::vector<TJpgChange> offsetTableChanges(const TJpgBytes &picture, const TJpgL
         QByteArray index = picture.Read(at, 2 + ((picture.At(at + 2) << 8) | picture.At(at + 3)));
         ShiftMultiPictureIndex(index, at, edits);
         tables.push_back({at, index.size(), index});
+    }
+    if (const auto trailer = FindAfcpTrailer(picture)) {
+        const bool untouched = std::all_of(changes.begin(), changes.end(), [&](const auto &c) {
+            return c.Offset + c.Removed <= trailer->Header;
+        });
+        if (untouched)
+            for (auto &[at, bytes] : ShiftAfcpTrailer(picture, *trailer, edits))
+                tables.push_back({at, bytes.size(), bytes});
     }
     return tables;
 }

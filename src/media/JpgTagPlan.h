@@ -26,8 +26,8 @@ constexpr qint64 MaxStationDocumentsToReplace = 100000;
 // station document: every comment segment holding a station document is removed (with the
 // fill bytes before it), or emptied when stray bytes follow it; the new segment goes just
 // before the picture's own end-of-image marker, or is appended with a new marker when the
-// picture is cut short in its scan data; a multi-picture index is rewritten so that its
-// offsets still find the later pictures. When a long stretch follows the
+// picture is cut short in its scan data; a multi-picture index and an AFCP trailer are
+// rewritten so that their offsets still find their data. When a long stretch follows the
 // new segment, fill bytes (FF) before it make the stretch move by whole blocks of 4 KiB,
 // so that a filesystem that clones shares its blocks with the source. Throws
 // std::runtime_error (the reason) for a non-JPEG, a header segment that runs past the

@@ -245,6 +245,62 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
 }
 
+// The parts an AFCP trailer at the end of bytes locates, as its offsets find them.
+std::vector<std::pair<QByteArray, QByteArray>> afcpParts(const QByteArray &bytes)
+{
+    const bool little = bytes.right(12).startsWith("AXS*");
+    const auto number = [&](qint64 at, int width) {
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | quint8(bytes[at + (little ? width - 1 - i : i)]);
+        return qint64(value);
+    };
+    const qint64 header = number(bytes.size() - 8, 4);
+    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    if (bytes.mid(header, 3) != "AXS")
+        return parts;
+    for (qint64 i = 0; i < number(header + 6, 2); ++i) {
+        const qint64 entry = header + 12 + 12 * i;
+        parts.emplace_back(bytes.mid(entry, 4),
+                           bytes.mid(number(entry + 8, 4), number(entry + 4, 4)));
+    }
+    return parts;
+}
+
+TEST(ReplaceJpgStationDocument, KeepsTheOffsetsOfAnAfcpTrailerTrue)
+{
+    const std::vector<std::pair<QByteArray, QByteArray>> parts = {
+        {"IPTC", QByteArray::fromHex("1c0278000568656c6c6f")}, {"TEXT", "a note"}};
+    const QByteArray plain = head + scan + hex("ffd9");
+    const QByteArray tagged = head + scan + segment(sml) + hex("ffd9");
+    struct Case {
+        const char *name;
+        QByteArray picture;
+        bool little;
+    } cases[] = {
+        {"big-endian", plain, false},
+        {"little-endian", plain, true},
+        {"an older document replaced", tagged, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original =
+            c.picture + testsupport::AfcpTrailer(c.picture.size(), c.little, parts);
+        ASSERT_EQ(afcpParts(original), parts);
+        const QByteArray once = ReplaceJpgStationDocument(original, "<KOVA_Station/>");
+        ASSERT_NE(once.size(), original.size());
+        EXPECT_EQ(afcpParts(once), parts);
+        EXPECT_EQ(afcpParts(ReplaceJpgStationDocument(once, "<KOVA_Station Version=\"2\"/>")),
+                  parts);
+    }
+    // A trailer that only ends like one (its end record points at no header) is left as
+    // it is.
+    QByteArray lookalike = testsupport::AfcpTrailer(plain.size(), false, parts);
+    lookalike[lookalike.size() - 5] = '\x01';
+    const QByteArray picture = plain + lookalike;
+    EXPECT_TRUE(ReplaceJpgStationDocument(picture, "<KOVA_Station/>").endsWith(lookalike));
+}
+
 TEST(ReplaceJpgStationDocument, MovesALongTrailerByWholeBlocksAndNeverGrowsOnARetag)
 {
     const QByteArray picture = testsupport::Picture();
