@@ -490,6 +490,33 @@ TEST_F(OrvaneTag, RecordingsOfEverySixtyFourBitFormAreTaggedAndShown)
     }
 }
 
+TEST_F(OrvaneTag, ADocumentThatGrowsPastTheLimitIsRefusedByTheNameOfItsFile)
+{
+    // Under 16 MiB as a file, over it once written with CR LF line breaks and indented:
+    // two long comments, then 30 000 short lines that each grow by 3 bytes.
+    const QByteArray comment = "<!--" + QByteArray((8 << 20) - 100000, 'x') + "-->\n";
+    QByteArray big = "<KOVA_Station>\n" + comment + comment;
+    big += QByteArray("<a/>\n").repeated(30000);
+    big += "</KOVA_Station>\n";
+    ASSERT_LT(big.size(), 16 << 20);
+    const QString sml = dir.filePath(QStringLiteral("big.sml"));
+    testsupport::writeFile(sml, big);
+    const QString wav = dir.filePath(QStringLiteral("night.wav"));
+    const QString jpg = dir.filePath(QStringLiteral("waterfall.jpg"));
+    testsupport::writeFile(wav, SmallRecording());
+    testsupport::writeFile(jpg, testsupport::Picture());
+
+    const TRun r = run({"embed", "--sml", sml, wav, jpg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith(("orvane-tag: " + sml + ": The document has ").toUtf8()))
+        << r.err.constData();
+    EXPECT_TRUE(r.err.contains("more than the 16 MiB a station document may have"))
+        << r.err.constData();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+    EXPECT_EQ(testsupport::readFile(wav), SmallRecording());
+    EXPECT_EQ(testsupport::readFile(jpg), testsupport::Picture());
+}
+
 TEST_F(OrvaneTag, APictureWithALargeSparseTrailerIsShownTaggedAndRead)
 {
     // 256 MiB of trailer, nearly all of it a hole: read through a window, its holes skipped.
