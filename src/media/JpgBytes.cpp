@@ -106,13 +106,21 @@ qint64 TJpgBytes::NextFF(qint64 from, qint64 to) const
 qint64 TJpgBytes::IndexOf(const QByteArray &pattern, qint64 from) const
 {
     const qint64 length = pattern.size();
-    for (qint64 i = NextFF(std::max<qint64>(from, 0), FSize); i + length <= FSize;
-         i = NextFF(i + 1, FSize)) {
-        qint64 k = 1;
-        while (k < length && At(i + k) == static_cast<quint8>(pattern[k]))
-            ++k;
-        if (k == length)
-            return i;
+    qint64 start = std::max<qint64>(from, 0); // candidates start in [start, FSize - length]
+    while (start + length <= FSize) {
+        if (!InWindow(start) || !InWindow(start + length - 1)) {
+            start = SkipHole(start);
+            if (start + length > FSize)
+                break;
+            Load(start, length);
+        }
+        const char *base = FWindow.constData() + (start - FWindowAt);
+        const qint64 available = FWindowAt + FWindow.size() - start;
+        if (const void *hit =
+                ::memmem(base, size_t(available), pattern.constData(), size_t(length)))
+            return start + (static_cast<const char *>(hit) - base);
+        // The last length - 1 bytes may start a match that runs into the next window.
+        start += std::max<qint64>(1, available - length + 1);
     }
     return -1;
 }
