@@ -178,6 +178,26 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
     }
 }
 
+TEST(ReplaceJpgStationDocument, TakesTheFillBytesBeforeAnOldDocumentWithIt)
+{
+    const QByteArray vega = "<KOVA_Station Target=\"Vega\"/>";
+    const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
+    struct Case {
+        const char *name;
+        QByteArray picture, expected;
+    } cases[] = {
+        {"fill after the scan data", head + scan + hex("ffffff") + segment(vega) + hex("ffd9"),
+         head + scan + segment(fresh) + hex("ffd9")},
+        // The FF that ends the segment before the fill is that segment's data.
+        {"fill after a segment ending in FF",
+         head + app1(hex("aaff")) + hex("ffff") + segment(vega) + scan + hex("ffd9"),
+         head + app1(hex("aaff")) + scan + segment(fresh) + hex("ffd9")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceJpgStationDocument(c.picture, fresh).toHex(), c.expected.toHex())
+            << c.name;
+}
+
 TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
 {
     // Every FF FE pair of this picture looks like the start of a long comment; only the
