@@ -68,6 +68,8 @@ void writeChanged(TAtomicFile &temp, const TFileHandle &source, qint64 size,
 {
     TFileHandle &out = temp.File();
     const qint64 total = ChangedSize(size, changes);
+    if (progress)
+        progress(0, total);
     qint64 written = 0;
     const auto check = [&](bool done) {
         if (!done)
@@ -90,6 +92,7 @@ void writeChanged(TAtomicFile &temp, const TFileHandle &source, qint64 size,
             written += bytes.size();
             report(written);
         });
+    report(written); // a hole at the end is copied without a report
 }
 
 } // namespace
@@ -113,8 +116,6 @@ void TagJpgPicture(TJpgSource &source, const QString &target, const QString &tex
     } catch (const std::runtime_error &e) {
         throw EMediaError(source.File.Name(), e);
     }
-    if (progress)
-        progress(0, ChangedSize(bytes.Size(), changes));
     try {
         TAtomicFile temp(target, &source.File, options);
         writeChanged(temp, source.File.Handle(), bytes.Size(), changes, progress);
@@ -124,6 +125,4 @@ void TagJpgPicture(TJpgSource &source, const QString &target, const QString &tex
     } catch (const EFileError &e) {
         throw EMediaError(target, e);
     }
-    if (progress)
-        progress(ChangedSize(bytes.Size(), changes), ChangedSize(bytes.Size(), changes));
 }
