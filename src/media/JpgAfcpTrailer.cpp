@@ -25,12 +25,28 @@ qint64 moved(const std::vector<TJpgEdit> &edits, qint64 offset)
     return offset + ShiftBetween(edits, 0, offset + 1);
 }
 
+// True when every entry of the directory has a printable id and locates a part inside
+// [first, end).
+bool partsInside(const QByteArray &directory, bool little, qint64 first, qint64 end)
+{
+    for (qint64 entry = 0; entry < directory.size(); entry += RecordSize) {
+        for (int i = 0; i < 4; ++i)
+            if (directory[entry + i] < 0x20 || directory[entry + i] > 0x7E)
+                return false;
+        const qint64 size = read32(directory, entry + 4, little);
+        const qint64 offset = read32(directory, entry + 8, little);
+        if (offset < first || offset + size > end)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes)
+std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes, qint64 start)
 {
     const qint64 end = bytes.Size() - RecordSize;
-    if (end < RecordSize)
+    if (start < 0 || start + RecordSize > end)
         return std::nullopt;
     const QByteArray record = bytes.Read(end, RecordSize);
     if (!record.startsWith("AXS") || (record[3] != '!' && record[3] != '*'))
@@ -38,14 +54,17 @@ std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes)
     TAfcpTrailer trailer;
     trailer.Little = record[3] == '*';
     trailer.Header = read32(record, 4, trailer.Little);
-    if (trailer.Header + RecordSize > end)
+    if (trailer.Header != start)
         return std::nullopt;
     const QByteArray header = bytes.Read(trailer.Header, RecordSize);
     if (header.left(4) != record.left(4))
         return std::nullopt;
     trailer.Entries = trailer.Little ? quint8(header[6]) | quint8(header[7]) << 8
                                      : quint8(header[6]) << 8 | quint8(header[7]);
-    if (trailer.Header + RecordSize * (1 + trailer.Entries) > end)
+    const qint64 first = trailer.Header + RecordSize * (1 + trailer.Entries);
+    if (first > end ||
+        !partsInside(bytes.Read(trailer.Header + RecordSize, RecordSize * trailer.Entries),
+                     trailer.Little, first, end))
         return std::nullopt;
     return trailer;
 }

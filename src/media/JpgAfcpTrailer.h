@@ -23,9 +23,11 @@ struct TAfcpTrailer {
     bool Little = false;
 };
 
-// The AFCP trailer that ends the file, when the bytes there are one (the end record
-// points at a header of the same kind whose directory fits before the end record).
-std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes);
+// The AFCP trailer that starts at start (right after the picture) and ends the file, when
+// the bytes there are one: the end record points at a header of the same kind there, the
+// entries have printable ids, and each locates a part that lies between the directory and
+// the end record. Anything less is no trailer whose offsets can be trusted.
+std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes, qint64 start);
 
 // The trailer's directory and end record rewritten for the edits, each as the offset of
 // the bytes it replaces and the new bytes (of the same length). Every edit must lie before

@@ -97,7 +97,7 @@ std::vector<TJpgChange> offsetTableChanges(const TJpgBytes &picture, const TJpgL
         ShiftMultiPictureIndex(index, at, edits);
         tables.push_back({at, index.size(), index});
     }
-    if (const auto trailer = FindAfcpTrailer(picture)) {
+    if (const auto trailer = FindAfcpTrailer(picture, layout.End)) {
         const bool untouched = std::all_of(changes.begin(), changes.end(), [&](const auto &c) {
             return c.Offset + c.Removed <= trailer->Header;
         });

@@ -313,12 +313,28 @@ TEST(ReplaceJpgStationDocument, KeepsTheOffsetsOfAnAfcpTrailerTrue)
         EXPECT_EQ(afcpParts(ReplaceJpgStationDocument(once, "<KOVA_Station Version=\"2\"/>")),
                   parts);
     }
-    // A trailer that only ends like one (its end record points at no header) is left as
-    // it is.
-    QByteArray lookalike = testsupport::AfcpTrailer(plain.size(), false, parts);
-    lookalike[lookalike.size() - 5] = '\x01';
-    const QByteArray picture = plain + lookalike;
-    EXPECT_TRUE(ReplaceJpgStationDocument(picture, "<KOVA_Station/>").endsWith(lookalike));
+    // Trailers that only look like one are left as they are: their offsets are not to be
+    // trusted, and rewriting them could change any bytes of the file.
+    const QByteArray trailer = testsupport::AfcpTrailer(plain.size(), false, parts);
+    const auto changed = [&](qint64 at, char byte) {
+        QByteArray bytes = trailer;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const std::pair<const char *, QByteArray> lookalikes[] = {
+        {"end record pointing elsewhere", changed(trailer.size() - 5, '\x01')},
+        {"part before the directory", changed(12 + 11, char(plain.size() + 12))},
+        {"part past the end record", changed(12 + 7, '\x7f')},
+        {"id that is no text", changed(12, '\x01')},
+    };
+    for (const auto &[name, lookalike] : lookalikes)
+        EXPECT_TRUE(
+            ReplaceJpgStationDocument(plain + lookalike, "<KOVA_Station/>").endsWith(lookalike))
+            << name;
+    // Nor is one that does not start right after the picture.
+    const QByteArray later = testsupport::AfcpTrailer(plain.size() + 5, false, parts);
+    EXPECT_TRUE(
+        ReplaceJpgStationDocument(plain + "stray" + later, "<KOVA_Station/>").endsWith(later));
 }
 
 TEST(ReplaceJpgStationDocument, MovesALongTrailerByWholeBlocksAndNeverGrowsOnARetag)
