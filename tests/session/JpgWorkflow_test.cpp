@@ -10,6 +10,7 @@
 #include "media/TTagDocument.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QSettings>
 
 #include <optional>
+#include <sys/stat.h>
 
 using testsupport::Picture;
 using testsupport::readFile;
@@ -268,6 +270,35 @@ TEST_F(JpgWorkflowTest, TheWindowAndTheCommandLineTaggerReadEachOthersTags)
     Run([&] { session->SaveJPGCommand(); });
     QString written = view.RawXML;
     EXPECT_EQ(DocumentIn(tagged), written.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+TEST_F(JpgWorkflowTest, APictureWithALargeTrailerIsReadWhereItIs)
+{
+    // A tagged picture followed by 256 MiB of trailer, nearly all of it a hole: shown,
+    // taken over and tagged again from the file, the hole kept.
+    const QString small = WritePicture(QStringLiteral("small.jpg"), QStringLiteral("Vega"));
+    const QByteArray picture = readFile(small);
+    const QString jpg = PathOf(QStringLiteral("large.jpg"));
+    const qint64 size = picture.size() + (qint64(256) << 20);
+    testsupport::writeSparseFile(jpg, size, {{0, picture}, {size - 3, "END"}});
+    Open(jpg, TModalResult::Yes);
+    EXPECT_EQ(view.Target, QStringLiteral("Vega"));
+    EXPECT_FALSE(view.Preview.isNull());
+    ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
+
+    view.Target = QStringLiteral("Altair");
+    Run([&] { session->SaveJPGCommand(); });
+    ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
+    EXPECT_TRUE(DocumentIn(jpg).contains(QStringLiteral("TargetName=\"Altair\"")));
+    QFile file(jpg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size() % 4096, size % 4096); // the trailer moved by whole blocks
+    ASSERT_TRUE(file.seek(file.size() - 3));
+    EXPECT_EQ(file.read(3), "END");
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(jpg).constData(), &st), 0);
+    EXPECT_LT(qint64(st.st_blocks) * 512, qint64(16) << 20);
 }
 
 // --- Real pictures ---
