@@ -1,7 +1,8 @@
 // Times the window's WAV and JPG tagging on a large recording and a camera-sized picture:
 // open, "Tag && Save" onto the opened file (twice: the first adds the chunk, the second
 // replaces it), "Tag && SaveAs" to a new file, against a plain copy with cp. Also counts
-// how often the status bar showed progress during the saves. Usage:
+// how often the status bar showed progress during the saves; then the picture again with a
+// trailer as large as the recording, with the peak memory of the process meanwhile. Usage:
 //   tagging_bench [MiB of audio, default 1024] [folder, default a temporary one]
 #include "app/TfrmOrvane.h"
 #include "session/IUserDialogs.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -93,6 +95,36 @@ QByteArray CameraPicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 90);
     return bytes;
+}
+
+// Appends size bytes that are no hole and compress poorly to the file.
+void AppendTrailer(const QString &name, qint64 size)
+{
+    QFile file(name);
+    file.open(QIODevice::Append);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 done = 0, seed = 1; done < size; done += block.size()) {
+        for (char &byte : block)
+            byte = char((seed = seed * 6364136223846793005LL + 1442695040888963407LL) >> 56);
+        file.write(block.constData(), std::min<qint64>(block.size(), size - done));
+    }
+}
+
+// The peak resident memory of the process since the last ResetPeakMemory, in KiB.
+long PeakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 } // namespace
@@ -173,12 +205,26 @@ int main(int argc, char **argv)
                 static_cast<long long>(QFileInfo(jpg).size() >> 10));
     dialogs.Open = jpg;
     dialogs.Save = path("picture-tagged.jpg");
-    std::printf("%-40s %10.1f ms\n", "open (read, preview, find document)",
+    std::printf("%-40s %10.1f ms\n", "open (preview, find document)",
                 Time([&] { button("btnJPGFileOpen")->click(); }));
     std::printf("%-40s %10.1f ms\n", "Tag && SaveAs to a new file",
                 Time([&] { button("btnSaveAsJPG")->click(); }));
     button("btnJPGFileOpen")->click();
     std::printf("%-40s %10.1f ms\n", "Tag && Save onto the opened file",
                 Time([&] { button("btnSaveJPG")->click(); }));
+
+    AppendTrailer(jpg, mib << 20);
+    ::sync();
+    std::printf("the picture with a %lld MiB trailer (peak memory so far: %ld KiB)\n",
+                static_cast<long long>(mib), PeakMemoryKiB());
+    ResetPeakMemory();
+    std::printf("%-40s %10.1f ms\n", "open (preview, find document)",
+                Time([&] { button("btnJPGFileOpen")->click(); }));
+    std::printf("%-40s %10.1f ms\n", "Tag && SaveAs to a new file",
+                Time([&] { button("btnSaveAsJPG")->click(); }));
+    button("btnJPGFileOpen")->click();
+    std::printf("%-40s %10.1f ms\n", "Tag && Save onto the opened file",
+                Time([&] { button("btnSaveJPG")->click(); }));
+    std::printf("%-40s %10ld KiB\n", "peak memory of the process meanwhile", PeakMemoryKiB());
     return 0;
 }

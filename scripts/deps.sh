@@ -13,6 +13,8 @@ build=(
 test=(
   # Real-file interop checks in the tests; the station sheet's PDF read back
   ffmpeg sox libjpeg-turbo-progs poppler-utils
+  # Metadata checks of tagged pictures (exiftool -validate)
+  libimage-exiftool-perl
   # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
   xfsprogs btrfs-progs
   # Fuzz harnesses; the formatting check of CI

@@ -114,6 +114,11 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
             else
                 TagJpgFile(source, target, text, console.BytesProgress(), save);
             written.insert(output);
+        } catch (const ETagDocumentError &e) {
+            // The document fails every file alike: said once, and no file is touched.
+            console.Error({options.Sml}, e);
+            status = 1;
+            break;
         } catch (const std::exception &e) {
             console.Error({source, target}, e);
             status = 1;

@@ -4,9 +4,9 @@
 #include "media/EmbeddedText.h"
 #include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
+#include "media/JpgTagging.h"
 #include "media/MediaKind.h"
 #include "media/RecordingComparison.h"
-#include "media/TByteStream.h"
 #include "media/WavTagging.h"
 
 #include "io/NativePath.h"
@@ -170,19 +170,20 @@ void describeWav(QJsonObject &out, const QString &fileName)
 
 void describeJpg(QJsonObject &out, const QString &fileName)
 {
-    const QByteArray bytes = TByteStream::LoadFromFile(fileName).Bytes();
+    // Read through a bounded window: a picture of any size is looked at in little memory.
+    const TJpgSource source = OpenJpgSource(fileName);
+    const TJpgBytes bytes = source.Bytes();
     const TJpgLayout layout = WalkJpgLayout(bytes);
     const auto document = FindStationDocument(bytes);
-    out[QStringLiteral("commentSegments")] = static_cast<int>(layout.Comments.size());
+    out[QStringLiteral("commentSegments")] = static_cast<double>(layout.Comments);
     out[QStringLiteral("documentSegment")] = QJsonValue();
     if (!layout.Problem.isEmpty())
         out[QStringLiteral("layoutProblem")] = layout.Problem;
     if (!document)
         return;
     out[QStringLiteral("documentOffset")] = static_cast<double>(document->Offset);
-    for (size_t i = 0; i < layout.Comments.size(); ++i)
-        if (layout.Comments[i] == document->Offset)
-            out[QStringLiteral("documentSegment")] = static_cast<int>(i + 1);
+    if (document->Segment > 0)
+        out[QStringLiteral("documentSegment")] = static_cast<double>(document->Segment);
     describeDocument(out, document->Bytes);
 }
 

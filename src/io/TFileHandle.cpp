@@ -19,6 +19,8 @@ namespace
 // Kernel copies go in slices of this size so progress is reported during long copies;
 // a multiple of every block size, so that cloning slices stay aligned.
 constexpr qint64 CopySlice = qint64(64) << 20;
+// The block size of the filesystems that clone (XFS, btrfs, 4 KiB by default).
+constexpr qint64 CloneBlock = 4096;
 // The buffer for copies the kernel cannot do itself; bounds the memory of a save.
 constexpr qint64 CopyBuffer = qint64(4) << 20;
 // How often a waiting lock is tried again.
@@ -170,7 +172,12 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
             }
             limit = std::min(limit, dataEnd - at);
         }
-        const qint64 slice = std::min(limit, kernel ? CopySlice : CopyBuffer);
+        qint64 slice = std::min(limit, kernel ? CopySlice : CopyBuffer);
+        // A kernel copy from inside a block of the source first goes to that block's end:
+        // the rest then starts block-aligned, and shares its blocks where the filesystem
+        // clones and the target offset lies as far into its own block.
+        if (kernel && (sourceOffset + done) % CloneBlock != 0)
+            slice = std::min(slice, CloneBlock - (sourceOffset + done) % CloneBlock);
         qint64 moved = 0;
         if (kernel) {
             loff_t in = sourceOffset + done, out = offset + done;

@@ -43,7 +43,8 @@ public:
     qint64 WriteAt(qint64 offset, const char *data, qint64 size);
     // Copies size bytes from source at sourceOffset to this file at offset, in the
     // kernel when it can (which shares the blocks instead of copying them where the
-    // filesystem clones and both offsets are block-aligned), reporting each finished
+    // filesystem clones and both offsets lie equally far into their 4 KiB blocks: all
+    // but the first and last partial block are then shared), reporting each finished
     // slice to progress (bytes of this copy); returns the bytes copied, fewer when a
     // read or write failed.
     qint64 CopyFrom(const TFileHandle &source, qint64 sourceOffset, qint64 offset, qint64 size,

@@ -1,5 +1,8 @@
 #include "media/JpegDecode.h"
 
+#include "media/JpgBytes.h"
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace
@@ -30,6 +34,67 @@ void OnFatalError(j_common_ptr info)
 // Warnings (corrupt data that libjpeg recovers from) are not printed: the picture
 // still shows.
 void OnMessage(j_common_ptr, int) {}
+
+// The picture's bytes fed to libjpeg a slice at a time: a picture is decoded without being
+// held whole, and the decoder stops at its end marker, before any trailer.
+struct TByteSource {
+    jpeg_source_mgr Base;
+    const TJpgBytes *Bytes;
+    qint64 Next;      // offset of the slice after the one being read
+    QByteArray Slice; // the slice being read
+};
+
+constexpr qint64 SliceSize = 64 * 1024;
+
+void StartSource(j_decompress_ptr) {}
+void EndSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info)
+{
+    auto *source = reinterpret_cast<TByteSource *>(info->src);
+    auto *errors = reinterpret_cast<TErrorManager *>(info->err);
+    bool failed = false;
+    try {
+        source->Slice = source->Bytes->Read(source->Next, SliceSize);
+    } catch (const std::exception &e) {
+        std::snprintf(errors->Message, sizeof errors->Message, "%s", e.what());
+        failed = true;
+    }
+    if (failed)
+        std::longjmp(errors->Jump, 1); // nothing of this frame needs destroying
+    if (source->Slice.isEmpty()) {
+        // Cut short: an end marker ends the picture, as libjpeg's own sources do.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->Slice = QByteArray("\xFF\xD9", 2);
+    }
+    source->Next += source->Slice.size();
+    source->Base.next_input_byte = reinterpret_cast<const JOCTET *>(source->Slice.constData());
+    source->Base.bytes_in_buffer = size_t(source->Slice.size());
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count)
+{
+    auto *source = reinterpret_cast<TByteSource *>(info->src);
+    if (count <= 0)
+        return;
+    const size_t skipped = std::min(size_t(count), source->Base.bytes_in_buffer);
+    source->Base.next_input_byte += skipped;
+    source->Base.bytes_in_buffer -= skipped;
+    source->Next += qint64(count) - qint64(skipped);
+}
+
+void UseSource(jpeg_decompress_struct *info, TByteSource *source)
+{
+    source->Base.init_source = StartSource;
+    source->Base.fill_input_buffer = FillSource;
+    source->Base.skip_input_data = SkipSource;
+    source->Base.resync_to_restart = jpeg_resync_to_restart;
+    source->Base.term_source = EndSource;
+    source->Base.next_input_byte = nullptr;
+    source->Base.bytes_in_buffer = 0;
+    info->src = &source->Base;
+}
 
 // Largest denominator of 1, 2, 4, 8 that keeps width x height at least atLeast.
 unsigned int ScaleDenominator(JDIMENSION width, JDIMENSION height, QSize atLeast)
@@ -63,14 +128,13 @@ void CmykToRgb(const JSAMPLE *cmyk, uchar *rgb, JDIMENSION width, bool inverted)
 // Everything between setjmp and a possible longjmp works through pointers to objects
 // owned by the caller, so nothing here has to survive the jump. Returns false with
 // errors->Message set on a fatal error.
-bool Decode(jpeg_decompress_struct *info, TErrorManager *errors, const QByteArray *bytes,
-            QSize atLeast, QImage *image, std::vector<JSAMPLE> *row)
+bool Decode(jpeg_decompress_struct *info, TErrorManager *errors, TByteSource *source, QSize atLeast,
+            QImage *image, std::vector<JSAMPLE> *row)
 {
     if (setjmp(errors->Jump))
         return false;
     jpeg_create_decompress(info);
-    jpeg_mem_src(info, reinterpret_cast<const unsigned char *>(bytes->constData()),
-                 static_cast<unsigned long>(bytes->size()));
+    UseSource(info, source);
     jpeg_read_header(info, TRUE);
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -102,14 +166,21 @@ bool Decode(jpeg_decompress_struct *info, TErrorManager *errors, const QByteArra
 
 QImage DecodeJpeg(const QByteArray &bytes, QSize atLeast)
 {
+    return DecodeJpeg(TJpgBytes(bytes), atLeast);
+}
+
+QImage DecodeJpeg(const TJpgBytes &bytes, QSize atLeast)
+{
     jpeg_decompress_struct info{};
+    TByteSource source{};
+    source.Bytes = &bytes;
     TErrorManager errors{};
     info.err = jpeg_std_error(&errors.Base);
     errors.Base.error_exit = OnFatalError;
     errors.Base.emit_message = OnMessage;
     QImage image;
     std::vector<JSAMPLE> row;
-    const bool decoded = Decode(&info, &errors, &bytes, atLeast, &image, &row);
+    const bool decoded = Decode(&info, &errors, &source, atLeast, &image, &row);
     jpeg_destroy_decompress(&info);
     if (!decoded)
         throw std::runtime_error(std::string("The picture cannot be decoded: ") + errors.Message);

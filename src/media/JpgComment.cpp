@@ -1,7 +1,10 @@
 #include "media/JpgComment.h"
 
-#include "io/TAtomicFile.h"
+#include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
+
+#include "io/EFileError.h"
+#include "io/TAtomicFile.h"
 
 #include <stdexcept>
 
@@ -34,11 +37,10 @@ void AddCommentToStream(const QString &FileName, std::unique_ptr<TByteStream> &m
         throw std::invalid_argument("AddCommentToStream: no picture bytes");
     const qint64 count = comment.Size();
     if (count > MaxJpegCommentBytes)
-        throw std::runtime_error(QStringLiteral("Comment of %1 bytes is too long for a JPEG "
-                                                "comment segment (at most %2 bytes)")
-                                     .arg(count)
-                                     .arg(MaxJpegCommentBytes)
-                                     .toStdString());
+        throw EMediaError(FileName, QStringLiteral("Comment of %1 bytes is too long for a JPEG "
+                                                   "comment segment (at most %2 bytes)")
+                                        .arg(count)
+                                        .arg(MaxJpegCommentBytes));
     const qint64 length = count + 2;
     QByteArray segment;
     segment.reserve(length + 4);
@@ -52,7 +54,11 @@ void AddCommentToStream(const QString &FileName, std::unique_ptr<TByteStream> &m
     if (Find2ByteOccuranceStart(picture.get(), 0xFF, 0xD9, eoiFoundAt))
         picture->SetPosition(eoiFoundAt);
     picture->Write(segment);
-    WriteFileAtomically(FileName, picture->Bytes());
+    try {
+        WriteFileAtomically(FileName, picture->Bytes());
+    } catch (const EFileError &e) {
+        throw EMediaError(FileName, e);
+    }
 }
 
 QString ExtractComment(TByteStream &msJPG)

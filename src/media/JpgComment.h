@@ -20,8 +20,9 @@ bool Find2ByteOccuranceStart(TByteStream *memStream, quint8 Byte1, quint8 Byte2,
 // Writes the picture with one more COM segment holding the comment buffer's bytes,
 // placed at the last FF D9 pair (appended when there is none) and followed by FF D9;
 // bytes after that pair are overwritten. Takes over msJPG and leaves it empty, also on
-// failure. A comment over MaxJpegCommentBytes is refused before anything is written;
-// a failed write throws and leaves an existing file untouched.
+// failure. A comment over MaxJpegCommentBytes is refused (EMediaError naming the file)
+// before anything is written; a failed write throws EMediaError and leaves an existing
+// file untouched.
 void AddCommentToStream(const QString &FileName, std::unique_ptr<TByteStream> &msJPG,
                         const TByteStream &comment);
 

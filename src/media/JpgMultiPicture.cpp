@@ -1,5 +1,6 @@
 #include "media/JpgMultiPicture.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -40,33 +41,23 @@ private:
     bool FLittle;
 };
 
-// The sum of the edits at offsets in [from, to).
-qint64 Shift(const std::vector<TJpgEdit> &edits, qint64 from, qint64 to)
-{
-    qint64 delta = 0;
-    for (const TJpgEdit &edit : edits)
-        if (edit.Offset >= from && edit.Offset < to)
-            delta += edit.Delta;
-    return delta;
-}
-
 } // namespace
 
-void ShiftMultiPictureIndex(QByteArray &bytes, qint64 marker, const std::vector<TJpgEdit> &edits)
+void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits)
 {
-    const qint64 n = bytes.size();
-    if (marker < 0 || marker + 12 > n)
+    const qint64 n = segment.size();
+    if (n < 12)
         return;
-    const qint64 end =
-        std::min(n, marker + 2 + ((quint8(bytes[marker + 2]) << 8) | quint8(bytes[marker + 3])));
+    const qint64 end = std::min<qint64>(n, 2 + ((quint8(segment[2]) << 8) | quint8(segment[3])));
     // Offsets in the index count from its byte-order mark, just after "MPF\0".
-    const qint64 base = marker + 8;
+    constexpr qint64 base = 8;
+    const qint64 origin = marker + base; // the same in the file
     if (base + 8 > end)
         return;
-    const QByteArray order = bytes.mid(base, 2);
+    const QByteArray order = segment.mid(base, 2);
     if (order != "II" && order != "MM")
         return;
-    TIndexBytes index(bytes, base, end, order == "II");
+    TIndexBytes index(segment, base, end, order == "II");
     const auto ifd = index.Read(base + 4, 4);
     if (!ifd)
         return;
@@ -89,10 +80,10 @@ void ShiftMultiPictureIndex(QByteArray &bytes, qint64 marker, const std::vector<
             if (!size || !relative)
                 return;
             // The first picture has offset 0 and starts the file.
-            const qint64 start = *relative == 0 ? 0 : base + *relative;
+            const qint64 start = *relative == 0 ? 0 : origin + *relative;
             if (*relative != 0)
-                index.Write32(entry + 8, quint32(*relative + Shift(edits, base, start)));
-            index.Write32(entry + 4, quint32(*size + Shift(edits, start, start + *size)));
+                index.Write32(entry + 8, quint32(*relative + ShiftBetween(edits, origin, start)));
+            index.Write32(entry + 4, quint32(*size + ShiftBetween(edits, start, start + *size)));
         }
         return;
     }

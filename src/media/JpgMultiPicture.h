@@ -3,18 +3,12 @@
 // a change of the bytes in front of them must move the index with them.
 #pragma once
 
+#include "media/JpgEdit.h"
+
 #include <QByteArray>
 
-#include <vector>
-
-// One change of a picture's bytes, as it stands before any change: at Offset, Delta bytes
-// are inserted (Delta > 0) or removed (Delta < 0).
-struct TJpgEdit {
-    qint64 Offset = 0;
-    qint64 Delta = 0;
-};
-
-// Rewrites, inside bytes, the offsets and sizes of the index whose APP2 marker is at
-// marker, so that they still point at the pictures once the edits are applied. An index
-// it cannot read is left as it is; never fails.
-void ShiftMultiPictureIndex(QByteArray &bytes, qint64 marker, const std::vector<TJpgEdit> &edits);
+// Rewrites, inside segment (the bytes of the index's APP2 segment, from its marker at
+// file offset marker), the offsets and sizes of the index so that they still point at the
+// pictures once the edits are applied. An index it cannot read is left as it is; never
+// fails.
+void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits);

@@ -71,26 +71,42 @@ bool HoldsStationDocument(const QByteArray &bytes)
 namespace
 {
 
+const QByteArray StartMarker("\xFF\xD8\xFF", 3);
+const QByteArray EndMarker("\xFF\xD9", 2);
+
 // The document in the comment segment at offset, when it holds one.
-std::optional<TJpgStationDocument> DocumentAt(const QByteArray &jpg, qint64 offset)
+std::optional<TJpgStationDocument> DocumentAt(const TJpgBytes &jpg, qint64 offset)
 {
-    const qint64 n = jpg.size();
-    if (offset + 4 > n)
+    const QByteArray header = jpg.Read(offset, 4);
+    if (header.size() < 4)
         return std::nullopt;
-    const qint64 length = (at(jpg, offset + 2) << 8) | at(jpg, offset + 3);
-    if (length < 2 || offset + 2 + length > n)
+    const qint64 length = (at(header, 2) << 8) | at(header, 3);
+    if (length < 2 || offset + 2 + length > jpg.Size())
         return std::nullopt;
-    QByteArray bytes = jpg.mid(offset + 4, length - 2);
+    QByteArray bytes = jpg.Read(offset + 4, length - 2);
     if (!mayBeDocument(bytes) || !HoldsStationDocument(bytes))
         return std::nullopt;
     TJpgStationDocument found;
     found.Offset = offset;
+    found.Size = bytes.size();
     found.Text = DecodeEmbeddedText(bytes);
     found.Bytes = std::move(bytes);
     return found;
 }
 
-// The byte ranges the marker walks covered, one per picture walked, in file order.
+// The document in a comment segment met on a walk, with the fill bytes before it.
+std::optional<TJpgStationDocument> DocumentAt(const TJpgBytes &jpg, const TJpgComment &comment)
+{
+    auto found = DocumentAt(jpg, comment.Offset);
+    if (found)
+        while (comment.Offset - found->FillBefore > comment.GapStart &&
+               jpg.At(comment.Offset - found->FillBefore - 1) == 0xFF)
+            ++found->FillBefore;
+    return found;
+}
+
+// The byte ranges the marker walks covered near the end of the file, one per picture
+// walked, in file order.
 using TSpans = std::vector<std::pair<qint64, qint64>>;
 
 bool insideSpan(const TSpans &spans, qint64 offset)
@@ -100,27 +116,26 @@ bool insideSpan(const TSpans &spans, qint64 offset)
     return next != spans.begin() && offset < std::prev(next)->second;
 }
 
-// Older writers put the document just before the last FF D9 of the file, also when
-// that was the end of a trailer: the comment segment that ends there, looked for among
-// the few whose length field points exactly at it (nearest first). FF FE bytes inside a
-// walked picture are no segment there (the walk would have met them): they are data of
-// another segment, and taking them for a document would cut into that segment.
-std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 after,
+// Older writers put the document just before the last FF D9 of the file (at last), also
+// when that was the end of a trailer: the comment segment that ends there, looked for
+// among the few in [from, last) whose length field points exactly at it (nearest first).
+// FF FE bytes inside a walked picture are no segment there (the walk would have met
+// them): they are data of another segment, and taking them for a document would cut
+// into that segment.
+std::optional<TJpgStationDocument> BeforeLastEnd(const TJpgBytes &jpg, qint64 from, qint64 last,
                                                  const TSpans &walked)
 {
-    const qint64 last = jpg.lastIndexOf("\xFF\xD9");
-    if (last <= after)
-        return std::nullopt;
+    const QByteArray tail = jpg.Read(from, last - from);
     constexpr int MaxCandidates = 4;
     int tried = 0;
-    for (qint64 i = last - 4; i >= std::max(after, last - 65537) && tried < MaxCandidates; --i) {
-        if (at(jpg, i) != 0xFF || at(jpg, i + 1) != 0xFE)
+    for (qint64 i = tail.size() - 4; i >= 0 && tried < MaxCandidates; --i) {
+        if (at(tail, i) != 0xFF || at(tail, i + 1) != 0xFE)
             continue;
-        const qint64 length = (at(jpg, i + 2) << 8) | at(jpg, i + 3);
-        if (i + 2 + length != last || insideSpan(walked, i))
+        const qint64 length = (at(tail, i + 2) << 8) | at(tail, i + 3);
+        if (from + i + 2 + length != last || insideSpan(walked, from + i))
             continue;
         ++tried;
-        if (auto found = DocumentAt(jpg, i))
+        if (auto found = DocumentAt(jpg, from + i))
             return found;
     }
     return std::nullopt;
@@ -128,43 +143,64 @@ std::optional<TJpgStationDocument> BeforeLastEnd(const QByteArray &jpg, qint64 a
 
 } // namespace
 
-std::vector<TJpgStationDocument> FindStationDocuments(const QByteArray &jpg)
+void VisitStationDocuments(const TJpgBytes &jpg,
+                           const std::function<void(TJpgStationDocument &&)> &visit)
+{
+    qint64 ordinal = 0;
+    const TJpgLayout first = WalkJpgLayout(jpg, [&](const TJpgComment &comment) {
+        ++ordinal;
+        if (auto document = DocumentAt(jpg, comment)) {
+            document->Segment = ordinal;
+            visit(std::move(*document));
+        }
+    });
+    if (first.EndOfImage < 0)
+        return;
+    // The last end marker after the first picture, and the stretch before it where a
+    // document of an older writer may end there.
+    const qint64 last = jpg.LastIndexOf(EndMarker, first.End + 1);
+    const qint64 near = std::max(first.End, last - 65537);
+    TSpans spans;
+    const auto keepSpan = [&](qint64 start, qint64 end) {
+        if (last >= 0 && end > near && start < last)
+            spans.emplace_back(start, end);
+    };
+    keepSpan(0, first.End);
+    // Later pictures (multi-picture files, appended previews), each walked once.
+    qint64 walked = first.End;
+    for (qint64 start = jpg.IndexOf(StartMarker, walked); start >= 0;
+         start = jpg.IndexOf(StartMarker, walked)) {
+        const TJpgLayout later = WalkJpgImage(jpg, start, [&](const TJpgComment &comment) {
+            if (auto document = DocumentAt(jpg, comment))
+                visit(std::move(*document));
+        });
+        walked = std::max(later.End, start + 3);
+        keepSpan(start, later.End);
+    }
+    if (last >= 0)
+        if (auto document = BeforeLastEnd(jpg, near, last, spans))
+            visit(std::move(*document));
+}
+
+std::vector<TJpgStationDocument> FindStationDocuments(const TJpgBytes &jpg)
 {
     std::vector<TJpgStationDocument> found;
-    const auto collect = [&](const TJpgLayout &layout) {
-        for (const qint64 offset : layout.Comments)
-            if (auto document = DocumentAt(jpg, offset))
-                found.push_back(std::move(*document));
-    };
-    const TJpgLayout first = WalkJpgLayout(jpg);
-    collect(first);
-    if (first.EndOfImage < 0)
-        return found;
-    // Later pictures (multi-picture files, appended previews), each walked once.
-    TSpans spans{{0, first.End}};
-    qint64 walked = first.End;
-    for (qint64 start = jpg.indexOf("\xFF\xD8\xFF", walked); start >= 0;
-         start = jpg.indexOf("\xFF\xD8\xFF", walked)) {
-        const TJpgLayout later = WalkJpgImage(jpg, start);
-        collect(later);
-        walked = std::max(later.End, start + 3);
-        spans.emplace_back(start, later.End);
-    }
-    if (auto document = BeforeLastEnd(jpg, first.End, spans)) {
-        const bool known = std::any_of(found.begin(), found.end(),
-                                       [&](const auto &d) { return d.Offset == document->Offset; });
-        if (!known)
-            found.push_back(std::move(*document));
-    }
+    VisitStationDocuments(jpg, [&](TJpgStationDocument &&document) {
+        document.Bytes.clear();
+        document.Text.clear();
+        found.push_back(std::move(document));
+    });
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return a.Offset < b.Offset; });
     return found;
 }
 
-std::optional<TJpgStationDocument> FindStationDocument(const QByteArray &jpg)
+std::optional<TJpgStationDocument> FindStationDocument(const TJpgBytes &jpg)
 {
-    std::vector<TJpgStationDocument> all = FindStationDocuments(jpg);
-    if (all.empty())
-        return std::nullopt;
-    return std::move(all.back());
+    std::optional<TJpgStationDocument> last;
+    VisitStationDocuments(jpg, [&](TJpgStationDocument &&document) {
+        if (!last || document.Offset > last->Offset)
+            last = std::move(document);
+    });
+    return last;
 }

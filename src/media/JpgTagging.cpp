@@ -2,95 +2,49 @@
 
 #include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
-#include "media/JpgComment.h"
 #include "media/JpgLayout.h"
-#include "media/JpgMultiPicture.h"
+#include "media/JpgTagPlan.h"
 
+#include "io/EFileError.h"
 #include "io/TAtomicFile.h"
 #include "io/TSourceFile.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray &comment)
 {
-    if (comment.size() > MaxJpegCommentBytes)
-        throw std::runtime_error(QStringLiteral("the document has %1 bytes, more than a JPEG "
-                                                "comment can hold (%2)")
-                                     .arg(comment.size())
-                                     .arg(MaxJpegCommentBytes)
-                                     .toStdString());
-    const TJpgLayout layout = WalkJpgLayout(picture);
-    if (!layout.Problem.isEmpty())
-        throw std::runtime_error(layout.Problem.toStdString());
-
-    const qint64 length = comment.size() + 2;
-    QByteArray segment;
-    segment.reserve(length + 4);
-    segment.append('\xFF').append('\xFE');
-    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
-    segment.append(comment);
-    const bool ended = layout.EndOfImage >= 0;
-    if (!ended)
-        segment.append("\xFF\xD9", 2);
-
-    // The earlier station documents go, wherever they are; the new one goes just before
-    // the first picture's end marker (or, in a picture cut short, at the end).
-    // A document segment followed by stray bytes (not a marker) is emptied instead: were
-    // it removed, the fill bytes before it and the stray bytes after it would join into
-    // a false marker, and the picture would no longer decode.
-    QByteArray source = picture;
-    std::vector<TJpgEdit> edits;
-    for (const TJpgStationDocument &old : FindStationDocuments(picture)) {
-        const qint64 end = old.Offset + old.Bytes.size() + 4;
-        if (end < picture.size() && static_cast<quint8>(picture[end]) != 0xFF) {
-            source[old.Offset + 2] = '\0';
-            source[old.Offset + 3] = '\2';
-            edits.push_back({old.Offset + 4, -old.Bytes.size()});
-        } else {
-            edits.push_back({old.Offset, -(old.Bytes.size() + 4)});
-        }
-    }
-    const qint64 insertAt = ended ? layout.EndOfImage : picture.size();
-    edits.push_back({insertAt, segment.size()});
-    std::sort(edits.begin(), edits.end(),
-              [](const TJpgEdit &a, const TJpgEdit &b) { return a.Offset < b.Offset; });
-
-    if (layout.MultiPicture >= 0)
-        ShiftMultiPictureIndex(source, layout.MultiPicture, edits);
+    const TJpgBytes bytes(picture);
+    const std::vector<TJpgChange> changes = PlanJpgStationDocument(bytes, comment);
     QByteArray out;
-    out.reserve(picture.size() + segment.size());
-    qint64 copied = 0;
-    for (const TJpgEdit &edit : edits) {
-        out.append(source.constData() + copied, edit.Offset - copied);
-        if (edit.Delta > 0) {
-            out.append(segment);
-            copied = edit.Offset;
-        } else {
-            copied = edit.Offset - edit.Delta;
-        }
-    }
-    out.append(source.constData() + copied, source.size() - copied);
+    out.reserve(ChangedSize(picture.size(), changes));
+    ApplyJpgChanges(
+        picture.size(), changes,
+        [&](qint64 from, qint64 count) { out.append(picture.constData() + from, count); },
+        [&](const QByteArray &inserted) { out.append(inserted); });
     return out;
 }
 
 TJpgSource OpenJpgSource(const QString &fileName, const TLockRequest &lock)
 {
     TJpgSource source;
+    QByteArray head(3, '\0');
     try {
         source.File = TSourceFile::Open(fileName, lock);
-        source.Bytes = source.File.ReadAll();
+        head.truncate(source.File.Handle().ReadAt(0, head.data(), head.size()));
     } catch (const EFileError &e) {
         throw EMediaError(fileName, e);
     }
-    if (!LooksLikeJpeg(source.Bytes))
+    if (!LooksLikeJpeg(head))
         throw EMediaError(fileName, QStringLiteral("not a JPEG picture"));
     return source;
 }
 
 std::optional<TJpgStationDocument> ReadJpgStationDocument(const QString &fileName)
 {
-    return FindStationDocument(OpenJpgSource(fileName).Bytes);
+    const TJpgSource source = OpenJpgSource(fileName);
+    try {
+        return FindStationDocument(source.Bytes());
+    } catch (const EFileError &e) {
+        throw EMediaError(fileName, e);
+    }
 }
 
 void TagJpgFile(const QString &source, const QString &target, const QString &text,
@@ -104,24 +58,71 @@ void TagJpgFile(const QString &source, const QString &target, const QString &tex
     TagJpgPicture(picture, target, text, progress, options);
 }
 
+namespace
+{
+
+// Writes the changed picture into the temporary file: the kept stretches copied from the
+// source in the kernel, the changes written.
+void writeChanged(TAtomicFile &temp, const TFileHandle &source, qint64 size,
+                  const std::vector<TJpgChange> &changes, const TTagProgress &progress)
+{
+    TFileHandle &out = temp.File();
+    const qint64 total = ChangedSize(size, changes);
+    if (progress)
+        progress(0, total);
+    qint64 written = 0;
+    const auto check = [&](bool done) {
+        if (!done)
+            throw EFileError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(temp.Target(), out.LastError()));
+    };
+    const auto report = [&](qint64 done) {
+        if (progress)
+            progress(done, total);
+    };
+    ApplyJpgChanges(
+        size, changes,
+        [&](qint64 from, qint64 count) {
+            check(out.CopyFrom(source, from, written, count,
+                               [&](qint64 done) { report(written + done); }) == count);
+            written += count;
+        },
+        [&](const QByteArray &bytes) {
+            check(out.WriteAt(written, bytes.constData(), bytes.size()) == bytes.size());
+            written += bytes.size();
+            report(written);
+        });
+    report(written); // a hole at the end is copied without a report
+}
+
+} // namespace
+
 void TagJpgPicture(TJpgSource &source, const QString &target, const QString &text,
                    const TTagProgress &progress, const TSaveOptions &options)
 {
-    QByteArray tagged;
     try {
-        tagged = ReplaceJpgStationDocument(source.Bytes, EncodeEmbeddedText(text));
-    } catch (const std::runtime_error &e) {
-        throw EMediaError(source.File.Name(), e);
-    }
-    if (progress)
-        progress(0, tagged.size());
-    try {
+        // One writer at a time over the picture; and what is read for the copy must be
+        // the picture as it was opened.
         if (source.File.IsTarget(target))
             source.File.Lock(TLockMode::Exclusive, options.LockWait);
-        WriteFileAtomically(target, tagged, &source.File, options);
+        source.File.CheckContentUnchanged();
     } catch (const EFileError &e) {
         throw EMediaError(target, e);
     }
-    if (progress)
-        progress(tagged.size(), tagged.size());
+    const TJpgBytes bytes = source.Bytes();
+    std::vector<TJpgChange> changes;
+    try {
+        changes = PlanJpgStationDocument(bytes, EncodeEmbeddedText(text));
+    } catch (const std::runtime_error &e) {
+        throw EMediaError(source.File.Name(), e);
+    }
+    try {
+        TAtomicFile temp(target, &source.File, options);
+        writeChanged(temp, source.File.Handle(), bytes.Size(), changes, progress);
+        // Bytes copied from a picture that changed meanwhile would make a mixed file.
+        source.File.CheckContentUnchanged();
+        temp.Commit();
+    } catch (const EFileError &e) {
+        throw EMediaError(target, e);
+    }
 }

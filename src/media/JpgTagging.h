@@ -2,6 +2,7 @@
 // command-line tagger so that both write and read exactly the same bytes.
 #pragma once
 
+#include "media/JpgBytes.h"
 #include "media/JpgStationDocument.h"
 #include "media/TagProgress.h"
 
@@ -13,29 +14,26 @@
 
 #include <optional>
 
-// The picture with comment as its one station document: every comment segment holding
-// a station document is removed (in the picture, in later pictures of the file and
-// before a trailer's end marker), and a new segment goes just before the picture's own
-// end-of-image marker, or is appended with a new marker when the picture is cut short
-// in its scan data. Every other byte is kept, other comments and trailers included; a
-// multi-picture index is updated so it still finds the later pictures. Throws
-// std::runtime_error for a non-JPEG, a header segment that runs past the end, or a
-// comment longer than one segment can hold.
+// The picture with comment as its one station document, as PlanJpgStationDocument
+// plans it, made in memory (for small pictures: tests and checks). Every other byte is
+// kept, other comments and trailers included. Throws std::runtime_error as the plan does.
 QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray &comment);
 
-// The station document of the picture file; nullopt when it carries none. Throws
-// EMediaError when the file cannot be read or is no JPEG.
+// The station document of the picture file, read through a bounded window; nullopt when it
+// carries none. Throws EMediaError when the file cannot be read or is no JPEG.
 std::optional<TJpgStationDocument> ReadJpgStationDocument(const QString &fileName);
 
-// A picture read whole to be tagged later: the file as opened (checked again before a
-// save over it) and its bytes.
+// A picture opened to be looked at and tagged later: the file as opened (checked again
+// before it is read for a save, and before a save over it). Its bytes are read from the
+// file when they are needed, never held whole.
 struct TJpgSource {
     TSourceFile File;
-    QByteArray Bytes;
+    // The picture's bytes as the walk and the tagger read them; valid while File is open.
+    TJpgBytes Bytes() const { return TJpgBytes(File.Handle()); }
 };
 
-// Opens and reads the picture, taking the lock asked for. Throws EMediaError when the
-// file cannot be read, is busy or is no JPEG.
+// Opens the picture, taking the lock asked for. Throws EMediaError when the file cannot be
+// read, is busy or does not start like a JPEG.
 TJpgSource OpenJpgSource(const QString &fileName, const TLockRequest &lock = {});
 
 // Writes source with the text (as embedded text: UTF-8, CR LF) in a new comment
@@ -45,8 +43,9 @@ TJpgSource OpenJpgSource(const QString &fileName, const TLockRequest &lock = {})
 void TagJpgFile(const QString &source, const QString &target, const QString &text,
                 const TTagProgress &progress = {}, const TSaveOptions &options = {});
 
-// The same for a picture already read: writes its bytes with the text in a new comment
-// segment to target, atomically, over the source file only while it is as it was read.
-// Throws as TagJpgFile.
+// The same for a picture already opened: writes it with the text in a new comment segment
+// to target, atomically, copying the unchanged bytes from the file in the kernel (blocks
+// shared where the filesystem clones, holes kept). Refused (EMediaError) when the file
+// changed since it was opened; over the source file only while it is as it was opened.
 void TagJpgPicture(TJpgSource &source, const QString &target, const QString &text,
                    const TTagProgress &progress = {}, const TSaveOptions &options = {});

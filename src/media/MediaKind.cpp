@@ -10,7 +10,7 @@ TMediaKind MediaKindOfBytes(const QByteArray &head)
     if (LooksLikeJpeg(head))
         return TMediaKind::Jpg;
     const QByteArray id = head.left(4);
-    if ((id == "RIFF" || id == "RIFX" || id == "RF64") && head.mid(8, 4) == "WAVE")
+    if ((id == "RIFF" || id == "RIFX" || id == "RF64" || id == "BW64") && head.mid(8, 4) == "WAVE")
         return TMediaKind::Wav;
     return TMediaKind::Unknown;
 }

@@ -6,7 +6,8 @@
 
 enum class TMediaKind { Unknown, Wav, Jpg };
 
-// WAV: a RIFF, RIFX or RF64 header with form type WAVE; JPG: FF D8 FF. Unknown otherwise.
+// WAV: a RIFF, RIFX, RF64 or BW64 header with form type WAVE; JPG: FF D8 FF. Unknown
+// otherwise.
 TMediaKind MediaKindOfBytes(const QByteArray &head);
 
 // Reads the file's first bytes. Throws EMediaError when the file cannot be opened (a

@@ -1,19 +1,7 @@
 #include "media/TByteStream.h"
 
-#include "media/EMediaError.h"
-
-#include "io/TSourceFile.h"
-
 #include <algorithm>
 
-TByteStream TByteStream::LoadFromFile(const QString &fileName)
-{
-    try {
-        return TByteStream(TSourceFile::Open(fileName).ReadAll());
-    } catch (const EFileError &e) {
-        throw EMediaError(fileName, e);
-    }
-}
 void TByteStream::SetPosition(qint64 position)
 {
     if (position < 0)

@@ -1,5 +1,6 @@
-// A growable byte buffer with a read/write position, the unit the JPEG comment
-// operations work on: pictures are small and held whole in memory.
+// A growable byte buffer with a read/write position, the unit the plain JPEG comment
+// operations work on (AddCommentToStream, ExtractComment). Tagging reads pictures from
+// their files through TJpgBytes instead, never whole.
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +20,6 @@ class TByteStream
 public:
     TByteStream() = default;
     explicit TByteStream(QByteArray bytes) : FBytes(std::move(bytes)) {}
-
-    // Reads a whole file; throws EMediaError naming the file when it cannot be read.
-    static TByteStream LoadFromFile(const QString &fileName);
 
     const QByteArray &Bytes() const { return FBytes; }
     qint64 Size() const { return FBytes.size(); }

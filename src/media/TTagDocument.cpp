@@ -1,33 +1,35 @@
 #include "media/TTagDocument.h"
 
-#include "media/EMediaError.h"
+#include "media/EmbeddedText.h"
 #include "media/RecordingComparison.h"
 
 #include "io/FilePaths.h"
+#include "sml/DocumentSize.h"
 #include "sml/FormatXMLData.h"
 #include "sml/KOVA_SML.h"
 
 #include <stdexcept>
 
 TTagDocument::TTagDocument(const QString &smlFileName)
-    : FSmlFileName(AbsolutePath(smlFileName)),
+    : FGivenName(smlFileName), FSmlFileName(AbsolutePath(smlFileName)),
       FDocument(std::make_unique<TXMLDocument>(StationDocumentReadOptions))
 {
     try {
         FDocument->LoadFromFile(smlFileName);
         const auto station = GetKOVA_Station(*FDocument);
         if (!station->NamespaceURI().isEmpty())
-            throw EMediaError(smlFileName, QStringLiteral("the root element KOVA_Station is in "
-                                                          "the namespace \"%1\"; a station "
-                                                          "document has none")
-                                               .arg(station->NamespaceURI()));
+            throw ETagDocumentError(smlFileName,
+                                    QStringLiteral("the root element KOVA_Station is in the "
+                                                   "namespace \"%1\"; a station document has "
+                                                   "none")
+                                        .arg(station->NamespaceURI()));
         const auto files = station->Get_TitleBlock()->Get_Files();
         FWavFileName = files->Get_WAV();
         FJpgFileName = files->Get_JPG();
-    } catch (const EMediaError &) {
+    } catch (const ETagDocumentError &) {
         throw;
     } catch (const std::exception &e) {
-        throw EMediaError(smlFileName, e);
+        throw ETagDocumentError(smlFileName, e);
     }
 }
 
@@ -48,5 +50,11 @@ QString TTagDocument::TextFor(TMediaKind kind, const QString &writtenFile,
     files->Set_JPG(kind == TMediaKind::Jpg ? written : FJpgFileName);
     if (recording)
         FillFromRecording(document, *recording);
-    return FormatXMLData(document.XML().join(QStringLiteral("\r\n")));
+    QString text = FormatXMLData(document.XML().join(QStringLiteral("\r\n")));
+    try {
+        CheckDocumentSize(EncodeEmbeddedText(text).size());
+    } catch (const std::exception &e) {
+        throw ETagDocumentError(FGivenName, e);
+    }
+    return text;
 }

@@ -46,7 +46,7 @@ public:
     QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
     QString JPGFileName() const { return Media(TFileGroup::JPG).File; }
     // Whether picture bytes are held.
-    bool HasPicture() const { return FPicture && !FPicture->Bytes.isEmpty(); }
+    bool HasPicture() const { return FPicture && FPicture->File.IsOpen(); }
     // What each file group offers now.
     const TGroupState &Group(TFileGroup group) const { return FGroups[size_t(group)]; }
     // The raw XML page's text as the session last set it.

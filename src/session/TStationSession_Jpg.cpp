@@ -26,10 +26,11 @@ void TStationSession::OpenJPG(const QString &fileName)
     try {
         // Locked while it is open when no other writer holds it: another Orvane then waits
         // for this one instead of tagging the same picture at the same time.
+        // The picture is read from the file when it is shown, looked into and tagged,
+        // never held whole: a large trailer costs no memory.
         TJpgSource picture;
         picture.File = TSourceFile::Open(
             fileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
-        picture.Bytes = picture.File.ReadAll();
         FPicture = std::move(picture);
     } catch (const std::exception &) {
         FDialogs.MessageDlg(QFileInfo(fileName).fileName() +
@@ -39,18 +40,21 @@ void TStationSession::OpenJPG(const QString &fileName)
         return;
     }
     SetMediaFile(TFileGroup::JPG, fileName);
-    QImage preview;
-    try {
-        preview = DecodeJpeg(FPicture->Bytes, PreviewSize);
-    } catch (const std::exception &) {
-        // A file that is no picture is not tagged either.
-        FPicture.reset();
-        UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Lit = false; });
-        throw;
-    }
+    // A file that is no picture, or that cannot be read to the end, is not tagged either.
+    const auto unlessRead = [this](auto read) {
+        try {
+            return read();
+        } catch (const std::exception &) {
+            FPicture.reset();
+            UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Lit = false; });
+            throw;
+        }
+    };
+    const QImage preview = unlessRead([&] { return DecodeJpeg(FPicture->Bytes(), PreviewSize); });
     FView.ShowPreview(preview.scaled(PreviewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-    const std::optional<TJpgStationDocument> found = FindStationDocument(FPicture->Bytes);
+    const std::optional<TJpgStationDocument> found =
+        unlessRead([&] { return FindStationDocument(FPicture->Bytes()); });
     std::function<QString()> text;
     if (found)
         text = [document = found->Text] { return document; };

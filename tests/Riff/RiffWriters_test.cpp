@@ -15,9 +15,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <linux/fiemap.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,28 +185,6 @@ TEST_F(RiffWriters, AHardLinkedRecordingIsTaggedInPlaceUnderEveryName)
     EXPECT_EQ(TagOf(other), "old");
 }
 
-// The bytes of the file at offset that share their disk blocks with another file.
-qint64 SharedBytes(const QString &name)
-{
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
-    if (fd < 0)
-        return -1;
-    ::fsync(fd);
-    std::vector<char> buffer(sizeof(fiemap) + 256 * sizeof(fiemap_extent));
-    auto *map = reinterpret_cast<fiemap *>(buffer.data());
-    map->fm_start = 0;
-    map->fm_length = ~0ULL;
-    map->fm_flags = FIEMAP_FLAG_SYNC;
-    map->fm_extent_count = 256;
-    qint64 shared = 0;
-    if (::ioctl(fd, FS_IOC_FIEMAP, map) == 0)
-        for (unsigned i = 0; i < map->fm_mapped_extents; ++i)
-            if (map->fm_extents[i].fe_flags & FIEMAP_EXTENT_SHARED)
-                shared += qint64(map->fm_extents[i].fe_length);
-    ::close(fd);
-    return shared;
-}
-
 class CloningFilesystem : public testing::TestWithParam<const char *>
 {
 };
@@ -229,7 +204,7 @@ TEST_P(CloningFilesystem, ATaggedCopySharesTheAudioBlocks)
     riff->SaveToFile(disk.Path() + "/copy.wav");
 
     // All but the last partial block of the audio is shared, not written again.
-    EXPECT_GE(SharedBytes(disk.Path() + "/copy.wav"), audio.size() - 2 * 65536);
+    EXPECT_GE(testsupport::SharedBytes(disk.Path() + "/copy.wav"), audio.size() - 2 * 65536);
     const IRiffRW back = CreateRiffRW();
     back->LoadFromFile(disk.Path() + "/copy.wav");
     EXPECT_EQ(back->ReadChunk(back->IndexOf("data")), audio);

@@ -9,6 +9,7 @@
 #include "support/Controls.h"
 #include "support/StationFiles.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -27,22 +28,12 @@
 
 #include <memory>
 
+using testsupport::Picture;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace
 {
-
-QByteArray Picture()
-{
-    QImage image(16, 16, QImage::Format_RGB888);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG"));
-    return bytes;
-}
 
 class FilesFromOutside : public ::testing::Test
 {
@@ -147,6 +138,21 @@ TEST_F(FilesFromOutside, EachFileOpensThroughTheWorkflowOfItsKind)
     EXPECT_EQ(asked.back().Type, TMsgDlgType::Error);
     EXPECT_TRUE(asked.back().Text.contains(QStringLiteral("gone.xml"))) << asked.back().Text;
     EXPECT_EQ(Target(), QStringLiteral("Rigel"));
+}
+
+TEST_F(FilesFromOutside, ABw64RecordingOpensAsARecording)
+{
+    const QString bw64 = PathOf(QStringLiteral("broadcast.bin"));
+    writeFile(bw64, SmallWideRecording("BW64"));
+    TagWavFile(bw64, bw64, QString::fromUtf8(StationDocument(QStringLiteral("Altair"))));
+
+    script->Answer(TModalResult::Yes);
+    window->OpenFiles({bw64});
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages()[0].contains(QStringLiteral("broadcast.bin")));
+    EXPECT_EQ(Target(), QStringLiteral("Altair"));
+    EXPECT_EQ(window->Session().WAVFileName(), bw64);
+    EXPECT_TRUE(window->Session().SMLFileName().isEmpty());
 }
 
 TEST_F(FilesFromOutside, AFileDroppedAnywhereOnTheWindowOpens)

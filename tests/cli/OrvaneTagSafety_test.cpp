@@ -5,6 +5,7 @@
 
 #include "TagProcess.h"
 #include "support/ScratchMount.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -32,8 +33,7 @@ QByteArray Recording(const QByteArray &audio)
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
-// The smallest picture the tagger accepts: start, one comment, end.
-const QByteArray Picture("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xD9", 10);
+const QByteArray Picture = testsupport::Picture();
 
 QString Document(const char *target)
 {

@@ -5,6 +5,8 @@
 #include "sml/KOVA_SML.h"
 
 #include "TagProcess.h"
+#include "support/StationFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -464,3 +466,82 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
                               "centerFrequency 1420405751"))
         << text.toStdString();
 }
+
+namespace
+{
+
+TEST_F(OrvaneTag, RecordingsOfEverySixtyFourBitFormAreTaggedAndShown)
+{
+    for (const QByteArray form : {"RF64", "BW64"}) {
+        SCOPED_TRACE(form.toStdString());
+        const QString wav = dir.filePath(QString::fromLatin1(form) + QStringLiteral(".wav"));
+        testsupport::writeFile(wav, SmallWideRecording(form));
+        const TRun embedded = run({"embed", "--sml", doc, wav});
+        ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
+        const TRun shown = run({"show", "--json", wav});
+        ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(shown.out).array().first().toObject();
+        EXPECT_EQ(o.value("kind").toString(), QStringLiteral("WAV"));
+        EXPECT_EQ(o.value("form").toString(), QString::fromLatin1(form));
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        const TRun extracted = run({"extract", wav});
+        ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
+        EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(wav));
+    }
+}
+
+TEST_F(OrvaneTag, ADocumentThatGrowsPastTheLimitIsRefusedByTheNameOfItsFile)
+{
+    // Under 16 MiB as a file, over it once written with CR LF line breaks and indented:
+    // two long comments, then 30 000 short lines that each grow by 3 bytes.
+    const QByteArray comment = "<!--" + QByteArray((8 << 20) - 100000, 'x') + "-->\n";
+    QByteArray big = "<KOVA_Station>\n" + comment + comment;
+    big += QByteArray("<a/>\n").repeated(30000);
+    big += "</KOVA_Station>\n";
+    ASSERT_LT(big.size(), 16 << 20);
+    const QString sml = dir.filePath(QStringLiteral("big.sml"));
+    testsupport::writeFile(sml, big);
+    const QString wav = dir.filePath(QStringLiteral("night.wav"));
+    const QString jpg = dir.filePath(QStringLiteral("waterfall.jpg"));
+    testsupport::writeFile(wav, SmallRecording());
+    testsupport::writeFile(jpg, testsupport::Picture());
+
+    const TRun r = run({"embed", "--sml", sml, wav, jpg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith(("orvane-tag: " + sml + ": The document has ").toUtf8()))
+        << r.err.constData();
+    EXPECT_TRUE(r.err.contains("more than the 16 MiB a station document may have"))
+        << r.err.constData();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+    EXPECT_EQ(testsupport::readFile(wav), SmallRecording());
+    EXPECT_EQ(testsupport::readFile(jpg), testsupport::Picture());
+}
+
+TEST_F(OrvaneTag, APictureWithALargeSparseTrailerIsShownTaggedAndRead)
+{
+    // 256 MiB of trailer, nearly all of it a hole: read through a window, its holes skipped.
+    const QString jpg = dir.filePath(QStringLiteral("waterfall.jpg"));
+    const QByteArray picture = testsupport::Picture();
+    const qint64 size = picture.size() + (qint64(256) << 20);
+    testsupport::writeSparseFile(jpg, size,
+                                 {{0, picture}, {size - 2, QByteArray::fromHex("ffd9")}});
+    const QString copy = dir.filePath(QStringLiteral("tagged.jpg"));
+    const TRun embedded = run({"embed", "--sml", doc, jpg, "-o", copy});
+    ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
+    const TRun shown = run({"show", "--json", jpg, copy});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    const QJsonArray all = QJsonDocument::fromJson(shown.out).array();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_FALSE(all[0].toObject().value("hasSml").toBool());
+    const QJsonObject tagged = all[1].toObject();
+    EXPECT_TRUE(tagged.value("hasSml").toBool());
+    EXPECT_EQ(tagged.value("documentSegment").toDouble(), 1);
+    // Before the trailer, after the fill bytes that move the trailer by whole blocks.
+    EXPECT_LT(tagged.value("documentOffset").toDouble(), picture.size() + 4096);
+    EXPECT_EQ((QFileInfo(copy).size() - size) % 4096, 0);
+    const TRun extracted = run({"extract", copy});
+    ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
+    EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(copy));
+}
+
+} // namespace

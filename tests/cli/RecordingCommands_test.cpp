@@ -6,10 +6,9 @@
 #include "media/RecordingBytes.h"
 #include "support/PdfTools.h"
 #include "support/StationFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,16 +28,6 @@ QByteArray Recording(quint32 rate, quint16 bits, quint16 channels,
     chunks.insert(chunks.end(), recorder.begin(), recorder.end());
     chunks.push_back({"data", riffbytes::Pattern(64)});
     return riffbytes::Riff("WAVE", chunks);
-}
-
-QByteArray Picture()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return buffer.data();
 }
 
 // The default document naming target, its receiver saying 48000 Hz, 16 bits, stereo,
@@ -101,7 +90,7 @@ TEST_F(RecordingCommands, SheetOfAnSmlFileARecordingOrAPictureWithoutADisplay)
 {
     ORVANE_REQUIRE_PDF_TOOLS();
     const QString wav = Write("night.wav", Recording(48000, 16, 2));
-    const QString jpg = Write("waterfall.jpg", Picture());
+    const QString jpg = Write("waterfall.jpg", testsupport::Picture());
     ASSERT_EQ(run({"embed", "--sml", doc, wav, jpg}).status, 0);
 
     // No display at all: the sheet needs none.
@@ -228,7 +217,7 @@ TEST_F(RecordingCommands, EmbedFillsEachRecordingsOwnValuesIntoItsCopyOnly)
     const QString b = Write("b.wav", Recording(96000, 16, 2, {{"rcvr", Rcvr(145800000)}}));
     const QString c = Write("c.wav", Recording(22050, 8, 2));
     const QString d = Write("d.wav", Recording(0xFFFFFFFF, 32, 5));
-    const QString jpg = Write("e.jpg", Picture());
+    const QString jpg = Write("e.jpg", testsupport::Picture());
     const QByteArray station = testsupport::readFile(doc);
     const TRun embedded = run({"embed", "--sml", doc, "--fill-from-recording", a, b, c, d, jpg});
     ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
@@ -259,7 +248,7 @@ TEST_F(RecordingCommands, CheckNamesEveryFileThatContradictsItsRecording)
     const QString tuning =
         Write("tuning.wav", Recording(48000, 16, 1, {{"rcvr", Rcvr(1420000000)}}));
     const QString untagged = Write("untagged.wav", Recording(8000, 8, 1));
-    const QString picture = Write("picture.jpg", Picture());
+    const QString picture = Write("picture.jpg", testsupport::Picture());
     const QString broken = Write("broken.wav", "RIFF\x04\0\0\0WAVE");
     ASSERT_EQ(run({"embed", "--sml", doc, agrees, rate, tuning, picture}).status, 0);
 

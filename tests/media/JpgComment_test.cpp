@@ -1,5 +1,6 @@
 // The comment segment operations on byte buffers: the pair search, writing a comment
 // before the last FF D9 pair and reading the last FF FE pair back.
+#include "media/EMediaError.h"
 #include "media/JpgComment.h"
 
 #include "support/TestSupport.h"
@@ -97,8 +98,13 @@ TEST_F(AddCommentToStreamTest, RefusesAnOversizedCommentAndKeepsTheExistingFile)
     EXPECT_NO_THROW(write(hex("ffd8ffd9"), QByteArray(MaxJpegCommentBytes, 'a')));
     testsupport::writeFile(target(), "old bytes");
     auto ms = std::make_unique<TByteStream>(hex("ffd8ffd9"));
-    EXPECT_THROW(AddCommentToStream(target(), ms, TByteStream(QByteArray(65534, 'a'))),
-                 std::runtime_error);
+    try {
+        AddCommentToStream(target(), ms, TByteStream(QByteArray(65534, 'a')));
+        ADD_FAILURE() << "an oversized comment was written";
+    } catch (const EMediaError &e) {
+        EXPECT_EQ(e.FileName(), target());
+        EXPECT_TRUE(e.Reason().contains(QStringLiteral("65534 bytes"))) << e.what();
+    }
     EXPECT_EQ(ms, nullptr);
     EXPECT_EQ(testsupport::readFile(target()), "old bytes");
 }
@@ -114,7 +120,7 @@ TEST_F(AddCommentToStreamTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile)
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
     auto ms = std::make_unique<TByteStream>(hex("ffd8") + QByteArray(1000, 'p') + hex("ffd9"));
-    EXPECT_THROW(AddCommentToStream(target(), ms, TByteStream("x")), std::runtime_error);
+    EXPECT_THROW(AddCommentToStream(target(), ms, TByteStream("x")), EMediaError);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(testsupport::readFile(target()), "old bytes");
@@ -147,7 +153,7 @@ TEST_F(AddCommentToStreamTest, ARefusedReadOnlyTargetKeepsItsBytes)
         auto ms = std::make_unique<TByteStream>(hex("ffd8ffd9"));
         try {
             AddCommentToStream(locked, ms, TByteStream("x"));
-        } catch (const std::runtime_error &) {
+        } catch (const EMediaError &) {
             _exit(1);
         }
         _exit(0);

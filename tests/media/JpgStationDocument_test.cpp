@@ -1,9 +1,11 @@
 // Finding the station document in a picture: only a comment segment that lies inside
 // the file and holds a KOVA_Station document counts, searching back from the last one.
+#include "media/JpegDecode.h"
 #include "media/JpgLayout.h"
 #include "media/JpgStationDocument.h"
 #include "media/JpgTagging.h"
 
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -78,7 +80,7 @@ TEST(FindStationDocument, TakesTheNewestSegmentHoldingADocument)
         {"bare FF FE", hex("fffe"), nullptr},
     };
     for (const Case &c : cases) {
-        const auto found = FindStationDocument(c.jpg);
+        const auto found = FindStationDocument(TJpgBytes(c.jpg));
         if (c.expected == nullptr) {
             EXPECT_FALSE(found.has_value()) << c.name;
             continue;
@@ -92,7 +94,7 @@ TEST(FindStationDocument, TakesTheNewestSegmentHoldingADocument)
 TEST(FindStationDocument, DecodesWindows1252Comments)
 {
     const QByteArray latin = "<KOVA_Station Operator=\"J\xF6rg \x80\"/>";
-    const auto found = FindStationDocument(head + segment(latin) + scan);
+    const auto found = FindStationDocument(TJpgBytes(head + segment(latin) + scan));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->Text,
               QString::fromUtf8("<KOVA_Station Operator=\"J\xC3\xB6rg \xE2\x82\xAC\"/>"));
@@ -157,16 +159,16 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = FindStationDocument(c.picture);
+        const auto before = FindStationDocument(TJpgBytes(c.picture));
         ASSERT_TRUE(before.has_value());
         EXPECT_EQ(before->Bytes, c.readBefore);
 
         const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
         const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
-        const auto documents = FindStationDocuments(tagged);
+        const auto documents = FindStationDocuments(TJpgBytes(tagged));
         ASSERT_EQ(documents.size(), 1u);
-        EXPECT_EQ(documents.front().Bytes, fresh);
-        const TJpgLayout layout = WalkJpgLayout(tagged);
+        EXPECT_EQ(tagged.mid(documents.front().Offset + 4, documents.front().Size), fresh);
+        const TJpgLayout layout = WalkJpgLayout(TJpgBytes(tagged));
         EXPECT_EQ(layout.Problem, QString());
         EXPECT_GE(layout.EndOfImage, 0);
         for (const char *secret : {"Mira-secret", "Vega-secret", "Deneb-secret"})
@@ -176,6 +178,26 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
     }
 }
 
+TEST(ReplaceJpgStationDocument, TakesTheFillBytesBeforeAnOldDocumentWithIt)
+{
+    const QByteArray vega = "<KOVA_Station Target=\"Vega\"/>";
+    const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
+    struct Case {
+        const char *name;
+        QByteArray picture, expected;
+    } cases[] = {
+        {"fill after the scan data", head + scan + hex("ffffff") + segment(vega) + hex("ffd9"),
+         head + scan + segment(fresh) + hex("ffd9")},
+        // The FF that ends the segment before the fill is that segment's data.
+        {"fill after a segment ending in FF",
+         head + app1(hex("aaff")) + hex("ffff") + segment(vega) + scan + hex("ffd9"),
+         head + app1(hex("aaff")) + scan + segment(fresh) + hex("ffd9")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceJpgStationDocument(c.picture, fresh).toHex(), c.expected.toHex())
+            << c.name;
+}
+
 TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
 {
     // Every FF FE pair of this picture looks like the start of a long comment; only the
@@ -183,8 +205,10 @@ TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
     QByteArray flood = head + scan;
     for (int i = 0; i < 256 * 1024; ++i)
         flood += hex("fffe");
-    EXPECT_FALSE(FindStationDocument(flood).has_value());
-    EXPECT_EQ(FindStationDocuments(ReplaceJpgStationDocument(flood, "<KOVA_Station/>")).size(), 1u);
+    EXPECT_FALSE(FindStationDocument(TJpgBytes(flood)).has_value());
+    EXPECT_EQ(
+        FindStationDocuments(TJpgBytes(ReplaceJpgStationDocument(flood, "<KOVA_Station/>"))).size(),
+        1u);
 }
 
 // A multi-picture file: two pictures and the index (APP2 "MPF") that finds the second.
@@ -239,6 +263,107 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     const qint64 secondAt = file.base + read32(file.base + 26 + 16 + 8);
     EXPECT_EQ(tagged.mid(secondAt, read32(file.base + 26 + 16 + 4)), second);
     EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
+}
+
+// The parts an AFCP trailer at the end of bytes locates, as its offsets find them.
+std::vector<std::pair<QByteArray, QByteArray>> afcpParts(const QByteArray &bytes)
+{
+    const bool little = bytes.right(12).startsWith("AXS*");
+    const auto number = [&](qint64 at, int width) {
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | quint8(bytes[at + (little ? width - 1 - i : i)]);
+        return qint64(value);
+    };
+    const qint64 header = number(bytes.size() - 8, 4);
+    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    if (bytes.mid(header, 3) != "AXS")
+        return parts;
+    for (qint64 i = 0; i < number(header + 6, 2); ++i) {
+        const qint64 entry = header + 12 + 12 * i;
+        parts.emplace_back(bytes.mid(entry, 4),
+                           bytes.mid(number(entry + 8, 4), number(entry + 4, 4)));
+    }
+    return parts;
+}
+
+TEST(ReplaceJpgStationDocument, KeepsTheOffsetsOfAnAfcpTrailerTrue)
+{
+    const std::vector<std::pair<QByteArray, QByteArray>> parts = {
+        {"IPTC", QByteArray::fromHex("1c0278000568656c6c6f")}, {"TEXT", "a note"}};
+    const QByteArray plain = head + scan + hex("ffd9");
+    const QByteArray tagged = head + scan + segment(sml) + hex("ffd9");
+    struct Case {
+        const char *name;
+        QByteArray picture;
+        bool little;
+    } cases[] = {
+        {"big-endian", plain, false},
+        {"little-endian", plain, true},
+        {"an older document replaced", tagged, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original =
+            c.picture + testsupport::AfcpTrailer(c.picture.size(), c.little, parts);
+        ASSERT_EQ(afcpParts(original), parts);
+        const QByteArray once = ReplaceJpgStationDocument(original, "<KOVA_Station/>");
+        ASSERT_NE(once.size(), original.size());
+        EXPECT_EQ(afcpParts(once), parts);
+        EXPECT_EQ(afcpParts(ReplaceJpgStationDocument(once, "<KOVA_Station Version=\"2\"/>")),
+                  parts);
+    }
+    // Trailers that only look like one are left as they are: their offsets are not to be
+    // trusted, and rewriting them could change any bytes of the file.
+    const QByteArray trailer = testsupport::AfcpTrailer(plain.size(), false, parts);
+    const auto changed = [&](qint64 at, char byte) {
+        QByteArray bytes = trailer;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const std::pair<const char *, QByteArray> lookalikes[] = {
+        {"end record pointing elsewhere", changed(trailer.size() - 5, '\x01')},
+        {"part before the directory", changed(12 + 11, char(plain.size() + 12))},
+        {"part past the end record", changed(12 + 7, '\x7f')},
+        {"id that is no text", changed(12, '\x01')},
+    };
+    for (const auto &[name, lookalike] : lookalikes)
+        EXPECT_TRUE(
+            ReplaceJpgStationDocument(plain + lookalike, "<KOVA_Station/>").endsWith(lookalike))
+            << name;
+    // Nor is one that does not start right after the picture.
+    const QByteArray later = testsupport::AfcpTrailer(plain.size() + 5, false, parts);
+    EXPECT_TRUE(
+        ReplaceJpgStationDocument(plain + "stray" + later, "<KOVA_Station/>").endsWith(later));
+}
+
+TEST(ReplaceJpgStationDocument, MovesALongTrailerByWholeBlocksAndNeverGrowsOnARetag)
+{
+    const QByteArray picture = testsupport::Picture();
+    QByteArray trailer(qint64(1) << 20, '\0');
+    for (qint64 i = 0; i < trailer.size(); ++i)
+        trailer[i] = char((i * 7919) >> 5);
+    const QByteArray original = picture + trailer;
+    const QByteArray document = "<KOVA_Station Version=\"1\"/>";
+    const QByteArray tagged = ReplaceJpgStationDocument(original, document);
+    // Fill bytes before the segment: the trailer moves by whole blocks of 4 KiB.
+    EXPECT_EQ((tagged.size() - original.size()) % 4096, 0);
+    EXPECT_TRUE(tagged.endsWith(trailer));
+    const auto found = FindStationDocument(TJpgBytes(tagged));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Bytes, document);
+    EXPECT_EQ(DecodeJpeg(tagged), DecodeJpeg(picture));
+    // A re-tag takes the old fill with the old document: the same document gives the same
+    // bytes, another one moves the trailer by whole blocks again.
+    EXPECT_EQ(ReplaceJpgStationDocument(tagged, document), tagged);
+    const QByteArray longer = ReplaceJpgStationDocument(tagged, document + "<!-- more -->");
+    EXPECT_EQ((longer.size() - original.size()) % 4096, 0);
+    EXPECT_LT(longer.size(), tagged.size() + 4096);
+    EXPECT_TRUE(longer.endsWith(trailer));
+    // A short trailer is not worth fill bytes.
+    const QByteArray shortTrailer = picture + trailer.left(1000);
+    EXPECT_EQ(ReplaceJpgStationDocument(shortTrailer, document).size(),
+              shortTrailer.size() + document.size() + 4);
 }
 
 // Decoded pixels as PNM, or empty when djpeg cannot decode the file.

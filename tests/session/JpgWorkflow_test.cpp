@@ -9,6 +9,7 @@
 #include "media/JpgTagging.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -16,26 +17,15 @@
 #include <QSettings>
 
 #include <optional>
+#include <sys/stat.h>
 
+using testsupport::Picture;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace
 {
 
-// A small picture with a colour gradient, as JPEG bytes.
-QByteArray Picture()
-{
-    QImage image(40, 30, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor(x * 6, y * 8, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG"));
-    return bytes;
-}
 
 // The station document the picture file carries, as text; empty when none.
 QString DocumentIn(const QString &file)
@@ -112,7 +102,7 @@ TEST_F(JpgWorkflowTest, ARetagLeavesOnlyTheNewestDocumentAndOffersIt)
     for (const char *target : {"Vega", "Altair"})
         EXPECT_FALSE(bytes.contains(QByteArray("TargetName=\"") + target + '"')) << target;
     EXPECT_TRUE(bytes.contains(QByteArray("TargetName=\"Deneb\"")));
-    EXPECT_EQ(FindStationDocuments(bytes).size(), 1u);
+    EXPECT_EQ(FindStationDocuments(TJpgBytes(bytes)).size(), 1u);
     EXPECT_EQ(DecodeJpeg(bytes), DecodeJpeg(Picture()));
 
     session->LoadDefaultSML();
@@ -162,6 +152,35 @@ TEST_F(JpgWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
         EXPECT_EQ(NewMessages(), std::vector<QString>{NoPictureNotice});
         EXPECT_EQ(readFile(good), Picture());
     }
+}
+
+TEST_F(JpgWorkflowTest, APictureWithALargeTrailerIsReadWhereItIs)
+{
+    // A tagged picture followed by 256 MiB of trailer, nearly all of it a hole: shown,
+    // taken over and tagged again from the file, the hole kept.
+    const QString small = WritePicture(QStringLiteral("small.jpg"), QStringLiteral("Vega"));
+    const QByteArray picture = readFile(small);
+    const QString jpg = PathOf(QStringLiteral("large.jpg"));
+    const qint64 size = picture.size() + (qint64(256) << 20);
+    testsupport::writeSparseFile(jpg, size, {{0, picture}, {size - 3, "END"}});
+    Open(jpg, TModalResult::Yes);
+    EXPECT_EQ(view.Target, QStringLiteral("Vega"));
+    EXPECT_FALSE(view.Preview.isNull());
+    ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
+
+    view.Target = QStringLiteral("Altair");
+    Run([&] { session->SaveJPGCommand(); });
+    ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
+    EXPECT_TRUE(DocumentIn(jpg).contains(QStringLiteral("TargetName=\"Altair\"")));
+    QFile file(jpg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size() % 4096, size % 4096); // the trailer moved by whole blocks
+    ASSERT_TRUE(file.seek(file.size() - 3));
+    EXPECT_EQ(file.read(3), "END");
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(jpg).constData(), &st), 0);
+    EXPECT_LT(qint64(st.st_blocks) * 512, qint64(16) << 20);
 }
 
 // --- Real pictures ---

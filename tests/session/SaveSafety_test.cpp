@@ -4,6 +4,7 @@
 #include "SessionTest.h"
 
 #include "Riff/TRiffRW.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+using testsupport::Picture;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -32,17 +34,6 @@ QByteArray Recording(char sample)
 {
     const QByteArray fmt = QByteArray::fromHex("01000100401f0000401f000001000800");
     return Chunk("RIFF", "WAVE" + Chunk("fmt ", fmt) + Chunk("data", QByteArray(100, sample)));
-}
-
-QByteArray Picture()
-{
-    QImage image(16, 16, QImage::Format_RGB888);
-    image.fill(QColor(20, 40, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG"));
-    return bytes;
 }
 
 class SaveSafetyTest : public SessionTest

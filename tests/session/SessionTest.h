@@ -9,6 +9,7 @@
 #include "session/TStationSession.h"
 #include "support/StationFiles.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace testsupport
 {
@@ -70,6 +76,27 @@ TScratchMount::~TScratchMount()
 {
     if (FMounted)
         Run(QStringLiteral("umount"), {Path()});
+}
+
+qint64 SharedBytes(const QString &name)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    ::fsync(fd);
+    std::vector<char> buffer(sizeof(fiemap) + 256 * sizeof(fiemap_extent));
+    auto *map = reinterpret_cast<fiemap *>(buffer.data());
+    map->fm_start = 0;
+    map->fm_length = ~0ULL;
+    map->fm_flags = FIEMAP_FLAG_SYNC;
+    map->fm_extent_count = 256;
+    qint64 shared = 0;
+    if (::ioctl(fd, FS_IOC_FIEMAP, map) == 0)
+        for (unsigned i = 0; i < map->fm_mapped_extents; ++i)
+            if (map->fm_extents[i].fe_flags & FIEMAP_EXTENT_SHARED)
+                shared += qint64(map->fm_extents[i].fe_length);
+    ::close(fd);
+    return shared;
 }
 
 } // namespace testsupport

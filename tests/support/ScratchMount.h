@@ -30,6 +30,10 @@ private:
     QString FReason;
 };
 
+// The bytes of the file that share their disk blocks with another file (FIEMAP's shared
+// extents, after a flush); -1 when the file cannot be opened.
+qint64 SharedBytes(const QString &name);
+
 } // namespace testsupport
 
 // Skips the current test unless the mount is there.

@@ -23,6 +23,21 @@ inline QByteArray SmallRecording()
            QByteArray("data\x64\0\0\0", 8) + QByteArray(100, '\x80');
 }
 
+// The same recording in a 64-bit form ("RF64" or "BW64"): its sizes in a "ds64" chunk.
+inline QByteArray SmallWideRecording(const QByteArray &form)
+{
+    const auto le = [](quint64 value, int width) {
+        QByteArray out;
+        for (int i = 0; i < width; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const QByteArray ds64 = le(4 + 36 + 24 + 108, 8) + le(100, 8) + le(100, 8) + le(0, 4);
+    return form + le(0xFFFFFFFF, 4) + "WAVE" + "ds64" + le(28, 4) + ds64 + "fmt " + le(16, 4) +
+           QByteArray::fromHex("01000100401f0000401f000001000800") + "data" + le(0xFFFFFFFF, 4) +
+           QByteArray(100, '\x80');
+}
+
 // The attribute's text on a child of the title block in an SML file; empty when absent.
 inline QString AttributeIn(const QString &file, const QString &element, const QString &attribute)
 {

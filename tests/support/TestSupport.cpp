@@ -47,6 +47,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+void writeSparseFile(const QString &path, qint64 size,
+                     const std::vector<std::pair<qint64, QByteArray>> &pieces)
+{
+    QFile f(path);
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(size);
+    for (const auto &[offset, bytes] : pieces)
+        written = written && f.seek(offset) && f.write(bytes) == bytes.size();
+    if (!written)
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
 QString copyInto(const QString &source, const QTemporaryDir &dir)
 {
     const QString target = dir.filePath(QFileInfo(source).fileName());

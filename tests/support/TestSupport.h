@@ -9,6 +9,7 @@
 #include <exception>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Failure output and streamed messages show Qt strings as quoted text.
@@ -47,6 +48,11 @@ QByteArray readFile(const QString &path);
 
 // Writes a whole file; throws std::runtime_error naming the file on failure.
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// Writes a file of size bytes that holds pieces (offset, bytes) and holes (reading as
+// zeros, taking no disk space) everywhere else; throws std::runtime_error on failure.
+void writeSparseFile(const QString &path, qint64 size,
+                     const std::vector<std::pair<qint64, QByteArray>> &pieces);
 
 // Copies a file into dir and returns the copy's path.
 QString copyInto(const QString &source, const QTemporaryDir &dir);
