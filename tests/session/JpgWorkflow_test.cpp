@@ -26,7 +26,6 @@ using testsupport::writeFile;
 namespace
 {
 
-
 // The station document the picture file carries, as text; empty when none.
 QString DocumentIn(const QString &file)
 {
