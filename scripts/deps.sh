@@ -7,8 +7,10 @@ packages=(
   libxml2-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
   # Real-file interop checks in the tests
   ffmpeg sox libjpeg-turbo-progs
-  # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
-  xfsprogs btrfs-progs
+  # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark; FAT and
+  # exFAT (through FUSE where the kernel has no driver) and a filesystem without extended
+  # attributes for the tests of saves on USB sticks
+  xfsprogs btrfs-progs dosfstools exfatprogs fusefat exfat-fuse bindfs
   # Fuzz harnesses; the formatting check of CI
   clang libclang-rt-14-dev clang-format
   # Manual pages, the package and the validators of the installed files

@@ -2,6 +2,7 @@
 
 #include "io/EFileError.h"
 #include "io/FileSignals.h"
+#include "io/LockHolder.h"
 #include "io/NativePath.h"
 
 #include <algorithm>
@@ -272,7 +273,31 @@ bool TFileHandle::Truncate(qint64 size)
     if (::ftruncate(FFd, off_t(size)) == 0)
         return true;
     FLastError = errno;
+    // Some filesystems (FAT through FUSE) cannot grow a file by setting its length: it
+    // grows by zeros written at its end, as a writer would.
+    struct stat st {
+    };
+    if ((errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) &&
+        ::fstat(FFd, &st) == 0 && st.st_size < size)
+        return WriteZeros(st.st_size, size);
     return false;
+}
+
+EFileError TFileHandle::Busy(TLockMode wanted) const
+{
+    struct stat st {
+    };
+    const TLockHolder holder = ::fstat(FFd, &st) == 0 ? LockHolderOf(st) : TLockHolder();
+    const QString who = holder.Text().isEmpty()
+                            ? QStringLiteral("another program")
+                            : QStringLiteral("another program (%1)").arg(holder.Text());
+    // A reader only waits for a writer; a writer also waits for readers, such as a window
+    // that has the file open.
+    const QString message =
+        holder.Writer || wanted == TLockMode::Shared || holder.Process == 0
+            ? QStringLiteral("File \"%1\" is being written by %2; try again when it has finished")
+            : QStringLiteral("File \"%1\" is open in %2; try again when it has closed it");
+    return EFileError(message.arg(FName, who), EFileError::TKind::Busy, FName);
 }
 
 QString TFileHandle::LastError() const
@@ -300,10 +325,7 @@ void TFileHandle::Lock(TLockMode mode, std::chrono::milliseconds wait)
             throw EFileError(QStringLiteral("Cannot lock file \"%1\". %2")
                                  .arg(FName, EFileError::SystemReason(errno)));
         if (std::chrono::steady_clock::now() >= deadline)
-            throw EFileError(QStringLiteral("File \"%1\" is being written by another program; "
-                                            "try again when it has finished")
-                                 .arg(FName),
-                             EFileError::TKind::Busy);
+            throw Busy(mode);
         std::this_thread::sleep_for(LockPoll);
     }
     FLock = mode;

@@ -48,6 +48,10 @@ QByteArray readFile(const QString &path);
 // Writes a whole file; throws std::runtime_error naming the file on failure.
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// Sets the file's modification time an hour back: a recording that a recorder finished
+// long ago, which a tag in place does not take for one still being recorded.
+void makeQuiet(const QString &path);
+
 // Copies a file into dir and returns the copy's path.
 QString copyInto(const QString &source, const QTemporaryDir &dir);
 
