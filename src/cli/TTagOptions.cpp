@@ -71,6 +71,9 @@ TTagOptions TTagOptions::Parse(const QStringList &arguments)
             options.Output = valueOf(arguments, i, name, inline_);
         } else if (name == QLatin1String("--break-links") && options.Command != TCommand::Show) {
             options.BreakLinks = true;
+        } else if (name == QLatin1String("--even-if-recording") &&
+                   options.Command == TCommand::Embed) {
+            options.EvenIfRecording = true;
         } else if (name == QLatin1String("--output-dir") && options.Command == TCommand::Embed) {
             options.OutputDir = valueOf(arguments, i, name, inline_);
         } else {
@@ -113,7 +116,7 @@ QString TagHelpText(const QString &command)
     if (command == QLatin1String("embed"))
         return QStringLiteral(
             "Usage: orvane-tag embed --sml DOC FILE... [-o OUT | --output-dir DIR]\n"
-            "                        [--break-links]\n"
+            "                        [--break-links] [--even-if-recording]\n"
             "Tags each WAV or JPG FILE with the SML document DOC: in place by default,\n"
             "into OUT (one FILE only) or into DIR under the same file name. The title\n"
             "block's Files element records DOC and the written file. DOC must load as an\n"
@@ -123,7 +126,10 @@ QString TagHelpText(const QString &command)
             "  --break-links   a JPG (or a WAV that cannot be tagged in place) with other\n"
             "                  names (hard links) is replaced by a new file under this\n"
             "                  name, the other names keeping the old contents; without it\n"
-            "                  such a file is refused\n");
+            "                  such a file is refused\n"
+            "  --even-if-recording   tag a WAV in place although it was written in the last\n"
+            "                  2 seconds and ends with its audio (without it such a file\n"
+            "                  may still be recording and is refused)\n");
     return QStringLiteral(
         "Usage: orvane-tag COMMAND [OPTIONS] FILE...\n"
         "Reads and writes the station's SML document in WAV recordings and JPG pictures.\n"

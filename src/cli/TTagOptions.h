@@ -18,7 +18,8 @@ struct TTagOptions {
     TCommand Command = TCommand::Help;
     QString HelpTopic; // the command whose help was asked for; empty: general help
     bool Json = false;
-    bool BreakLinks = false; // --break-links: an output with hard links may be split
+    bool BreakLinks = false;      // --break-links: an output with hard links may be split
+    bool EvenIfRecording = false; // --even-if-recording: tag in place what was just written
     QString Sml;
     QString Output;    // -o
     QString OutputDir; // --output-dir
