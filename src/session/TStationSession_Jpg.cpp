@@ -24,11 +24,11 @@ void TStationSession::OpenJPG(const QString &fileName)
     FView.ShowPreview(QImage());
     UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
     try {
-        // Locked while it is open when no other writer holds it: another Orvane then waits
-        // for this one instead of tagging the same picture at the same time.
+        // Held shared while it is open (when no writer holds it): readers go on at once,
+        // another Orvane that would tag it waits; a save holds it exclusively.
         TJpgSource picture;
-        picture.File = TSourceFile::Open(
-            fileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+        picture.File =
+            TSourceFile::Open(fileName, {TLockMode::Shared, std::chrono::milliseconds(0), false});
         picture.Bytes = picture.File.ReadAll();
         FPicture = std::move(picture);
     } catch (const std::exception &) {
