@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 // Advisory locks between Orvane processes (flock: one per open file description).
 enum class TLockMode { None, Shared, Exclusive };
@@ -73,6 +74,11 @@ public:
 
 private:
     EFileError Busy(TLockMode wanted) const;
+    qint64 CopySliceInKernel(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                             bool first, bool &unsupported);
+    qint64 CopySliceThrough(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                            std::vector<char> &buffer);
+    qint64 FinishCopy(qint64 fresh, qint64 offset, qint64 size);
 
     int FFd = -1;
     QString FName;
