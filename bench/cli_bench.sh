@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times orvane-tag embed against cp: a large recording (default 1024 MiB of audio)
 # tagged in place and with -o, and 1000 small recordings tagged in one call against
-# one cp process each. Prints wall time and peak memory; nothing is asserted.
+# one cp process each (the recordings are made just before: --even-if-recording tells
+# that they are finished). Prints wall time and peak memory; nothing is asserted.
 #   bench/cli_bench.sh [MIB]     (BUILD=<folder> to choose the build folder)
 set -euo pipefail
 mib=${1:-1024}
@@ -42,7 +43,7 @@ sync
 measure "embed -o new file" "$tag" embed --sml "$dir/station.sml" "$dir/rec.wav" -o "$dir/out.wav"
 rm -f "$dir/out.wav"
 sync
-measure "embed in place" "$tag" embed --sml "$dir/station.sml" "$dir/rec.wav"
+measure "embed in place" "$tag" embed --sml "$dir/station.sml" --even-if-recording "$dir/rec.wav"
 measure "  ... again" "$tag" embed --sml "$dir/station.sml" "$dir/rec.wav"
 rm -f "$dir/rec.wav"
 
@@ -51,5 +52,5 @@ make_wav "$dir/small/0.wav" 14700
 for i in $(seq 1 999); do cp "$dir/small/0.wav" "$dir/small/$i.wav"; done
 sync
 measure "cp of 1000 small files (1 each)" bash -c 'for f in "$0"/small/*.wav; do cp "$f" "$0/copies/"; done' "$dir"
-measure "embed 1000 small files, 1 call" "$tag" embed --sml "$dir/station.sml" "$dir"/small/*.wav
+measure "embed 1000 small files, 1 call" "$tag" embed --sml "$dir/station.sml" --even-if-recording "$dir"/small/*.wav
 measure "  ... again" "$tag" embed --sml "$dir/station.sml" "$dir"/small/*.wav

@@ -15,8 +15,10 @@ test=(
   ffmpeg sox libjpeg-turbo-progs poppler-utils
   # Metadata checks of tagged pictures (exiftool -validate)
   libimage-exiftool-perl
-  # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark
-  xfsprogs btrfs-progs
+  # Scratch XFS and btrfs filesystems for the block-sharing test and benchmark; FAT and
+  # exFAT (through FUSE where the kernel has no driver) and a filesystem without extended
+  # attributes for the tests of saves on USB sticks
+  xfsprogs btrfs-progs dosfstools exfatprogs fusefat exfat-fuse bindfs
   # Fuzz harnesses; the formatting check of CI
   clang libclang-rt-14-dev clang-format
   # The package and the validators of the installed files

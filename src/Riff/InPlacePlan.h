@@ -1,7 +1,8 @@
 // Planning a save of a chunk list onto the file it was loaded from: which chunks stay
-// where they are, and how the rest of the file (the tail) is replaced. Pure: chunks and
-// sizes in, a plan out; TRiffRW carries the plan out (see TRiffRW.cpp for the order of
-// writes that keeps every step crash-safe).
+// where they are, how the rest of the file (the tail) is replaced, and whether a 64-bit
+// form (or a RIFF file turning RF64) can be saved in place at all. Pure: chunks and
+// sizes in, a plan out; TRiffRW carries the plan out (see TRiffInPlace.cpp for the
+// order of writes that keeps every step crash-safe).
 #pragma once
 
 #include "Riff/TFourCC.h"
@@ -28,8 +29,18 @@ struct TPlanFile {
     // A file with other names is never rewritten to save work: a new file would leave
     // the other names behind.
     bool HardLinked = false;
-    // The file keeps its size in 64 bits (RF64): no 32-bit limit on its length.
+    // The file is saved in a 64-bit form (RF64, BW64): no 32-bit limit on its length,
+    // and its "ds64" chunk (first, with the sizes over 32 bits) must stay in front.
     bool Wide = false;
+    // The 64-bit form's "ds64" chunk can be written where the file has it: the first
+    // chunk, of the same length, with a table the save leaves as it is (or, promoting,
+    // the "JUNK" placeholder of its size). False when a save must add one in front.
+    bool Ds64InPlace = true;
+    // A RIFF file turns RF64 over its placeholder: only by appending the new tail, so
+    // that each step leaves a file that loads.
+    bool Promote = false;
+    // The index of the "data" chunk whose size "ds64" holds; -1 when there is none.
+    qint64 Data = -1;
 };
 
 struct TInPlacePlan {
@@ -56,6 +67,7 @@ struct TInPlacePlan {
     qint64 End = 0;           // the file's length after the save: the last chunk ends it
                               // without a pad byte
     qint64 PaddedEnd = 0;     // where a chunk after the last would start then
+    bool Promote = false;     // the file turns RF64 over its placeholder first
 };
 
 TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanFile &file);

@@ -4,9 +4,13 @@
 // until someone asks for them, and saving copies untouched chunks straight from
 // the source. Chunks of odd length are followed by a zero pad byte on disk that
 // their length does not count. Saving onto the source file itself appends the
-// changed tail and never rewrites the chunks in front of it (see TRiffRW.cpp).
+// changed tail and never rewrites the chunks in front of it (see TRiffInPlace.cpp).
+// The code is split by concern: the chunk list (TRiffRW.cpp), reading (TRiffRead.cpp),
+// planning a save (TRiffPlan.cpp, InPlacePlan.cpp), writing a new file
+// (TRiffWrite.cpp) and writing in place (TRiffInPlace.cpp, TInPlaceWriter.cpp).
 #pragma once
 
+#include "Riff/InPlacePlan.h"
 #include "Riff/TFourCC.h"
 #include "Riff/TRiffNotice.h"
 #include "io/TSaveOptions.h"
@@ -17,9 +21,12 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TRiffRW;
+class TInPlaceWriter;
+class TFileHandle;
 
 // The reference-counted handle callers hold; the container dies with the last one.
 using IRiffRW = std::shared_ptr<TRiffRW>;
@@ -37,7 +44,7 @@ public:
     using TStepHook = std::function<void(const char *step)>;
 
     TRiffRW();
-    virtual ~TRiffRW();
+    ~TRiffRW();
     TRiffRW(const TRiffRW &) = delete;
     TRiffRW &operator=(const TRiffRW &) = delete;
 
@@ -45,44 +52,49 @@ public:
     // 4 GiB are kept in a first "ds64" chunk). A new container is "RIFF".
     TFourCC Form() const { return FForm; }
     // The form type, e.g. "WAVE"; four zero bytes in a new container.
-    virtual TFourCC GetFourCC() const;
-    virtual void SetFourCC(const TFourCC &value);
-    virtual int GetChunkCount() const;
+    TFourCC GetFourCC() const;
+    void SetFourCC(const TFourCC &value);
+    int GetChunkCount() const;
     // The chunk's bytes, read from the source file on first use and held from then
     // on; the caller may change them. Valid until the chunk is deleted or the
     // container cleared, reloaded or destroyed. "Index out of range" unless
     // 0 <= Index < count; an error when the source file changed since the load.
-    virtual QByteArray &GetChunk(int Index);
+    QByteArray &GetChunk(int Index);
     // The chunk's id; "Index out of range" as GetChunk.
-    virtual TFourCC GetChunkName(int Index) const;
+    TFourCC GetChunkName(int Index) const;
     // Removes every chunk and forgets the source file; the form type stays.
-    virtual void Clear();
+    void Clear();
     // Replaces the contents with the file's chunk list (headers only), taking the lock
     // set by SetLockRequest and holding it until the container is cleared or reloaded.
     // Throws on an unreadable or malformed file (EFileError for the open, ERiffError for
     // the contents); the chunks read completely before the failure stay, and Notices()
     // says what was found.
-    virtual void LoadFromFile(const QString &Filename);
+    void LoadFromFile(const QString &Filename);
     // Writes the container as a RIFF file. To another file: through a temporary file
     // in the target's folder, flushed and renamed over the target, so a failure
     // leaves an existing target as it was. Onto its own source file (the same path or
     // the same file through another name): only while no other program changed or
-    // replaced it since the load, under an exclusive lock, in place, crash-safe,
-    // without rewriting the unchanged chunks in front (a retired tail may stay as one
-    // "JUNK" chunk, which then appears in the chunk list); a hard-linked source is
-    // always saved in place or refused (see TSaveOptions). Throws ERiffError when a
-    // size does not fit the 32-bit fields or a write fails, EFileError when the source
+    // replaced it since the load, under an exclusive lock (the lock the load took comes
+    // back afterwards), in place, crash-safe, without rewriting the unchanged chunks in
+    // front (a retired tail may stay as one "JUNK" chunk, which then appears in the
+    // chunk list); a hard-linked source is always saved in place or refused (see
+    // TSaveOptions); when the system refuses a write in place (a filesystem that cannot
+    // grow a file so, a full disk), the file is put back and written anew instead. Before
+    // each write the file must be as the load saw it plus this
+    // save's own writes: another program's write (a recorder appending, a copy over
+    // it) makes the save take back its writes and throw. Throws ERiffError when a size
+    // does not fit the 32-bit fields or a write fails, EFileError when the source
     // changed, is busy or cannot be replaced.
-    virtual void SaveToFile(const QString &Filename);
+    void SaveToFile(const QString &Filename);
     // Index of the first chunk with this id; -1 when there is none.
-    virtual int IndexOf(const TFourCC &ChunkFourCC) const;
+    int IndexOf(const TFourCC &ChunkFourCC) const;
     // Appends an empty chunk and returns its bytes; "Chunk already exists" (and no
     // change) when the id is present.
-    virtual QByteArray &AddChunk(const TFourCC &ChunkFourCC);
+    QByteArray &AddChunk(const TFourCC &ChunkFourCC);
     // Removes the chunk; "Index out of range" (and no change) unless 0 <= Index < count.
-    virtual void DeleteChunk(int Index);
+    void DeleteChunk(int Index);
     // Removes the first chunk with this id; nothing when there is none.
-    virtual void DeleteChunk(const TFourCC &ChunkFourCC);
+    void DeleteChunk(const TFourCC &ChunkFourCC);
 
     // The chunk's data length, without reading its bytes; "Index out of range" as GetChunk.
     qint64 ChunkSize(int Index) const;
@@ -111,19 +123,51 @@ public:
 private:
     struct TChunkInfo;
     struct TSource;
+    struct TDs64Sizes;
     struct TSaveItem;
     struct TOutput;
-
-    class TInPlaceWriter;
 
     TChunkInfo &At(int Index) const;
     QByteArray ReadSource(const TChunkInfo &chunk) const;
     bool SameAsSource(const TChunkInfo &chunk) const;
-    TOutput Plan() const;
-    static qint64 FileLength(const std::vector<TSaveItem> &items);
-    void SaveNewFile(const QString &Filename, bool ontoSource);
-    bool SaveInPlace();
     void Step(const char *name) const;
+
+    // Reading (TRiffRead.cpp).
+    void OpenSource(const QString &Filename);
+    TDs64Sizes ReadDs64(const TFourCC &headerId);
+    void NoticeHeaderSize(const TFourCC &headerId, qint64 declared);
+    void ReadChunks(TDs64Sizes &sizes);
+    bool ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_set<quint32> &seen);
+    bool EndOfChunks(qint64 position, const char *head, qint64 got);
+    void ReadPad(TChunkInfo &chunk, qint64 &position);
+    [[noreturn]] void Refuse(TRiffNotice notice, int line);
+
+    // Planning (TRiffPlan.cpp).
+    TOutput Plan() const;
+    void PlanDs64(TOutput &out) const;
+    static qint64 FileLength(const std::vector<TSaveItem> &items);
+    TInPlacePlan PlanInPlace(const TOutput &output) const;
+
+    // Writing a new file (TRiffWrite.cpp).
+    void SaveNewFile(const QString &Filename, bool ontoSource);
+    qint64 ClonePrefix(const TOutput &output, TFileHandle &out,
+                       const std::function<void(qint64)> &report) const;
+    std::vector<qint64> WriteItems(const TOutput &output, TFileHandle &out, size_t cloned,
+                                   const std::function<void(qint64)> &report) const;
+    void AdoptNewFile(TOutput &output, const std::vector<qint64> &offsets, TFileHandle file);
+
+    // Writing in place (TRiffInPlace.cpp).
+    bool SaveInPlace();
+    std::vector<qint64> CarryOut(const TInPlacePlan &plan, const TOutput &output,
+                                 TInPlaceWriter &writer, const std::vector<TChunkInfo *> &tail);
+    std::vector<qint64> AppendTail(const TInPlacePlan &plan, const TOutput &output,
+                                   TInPlaceWriter &writer, const std::vector<TChunkInfo *> &tail);
+    std::vector<qint64> WriteTail(TInPlaceWriter &writer, const std::vector<TChunkInfo *> &tail,
+                                  qint64 at, qint64 tailBytes);
+    QByteArray Promote(const TOutput &output, TInPlaceWriter &writer);
+    void ListSaved(const TInPlacePlan &plan, const TOutput &output,
+                   const std::vector<TChunkInfo *> &tail, const std::vector<qint64> &offsets,
+                   bool retired);
 
     TFourCC FFourCC;
     TFourCC FForm{"RIFF"};

@@ -79,6 +79,10 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
     }
     TSaveOptions save;
     save.BreakLinks = options.BreakLinks;
+    // A recording written in the last moments may still be recording: a tag in place
+    // would be mixed with the recorder's next blocks.
+    if (!options.EvenIfRecording)
+        save.QuietFor = std::chrono::seconds(2);
     const TInputs inputs(options);
 
     int status = 0;
@@ -94,7 +98,8 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
                                    : source;
         console.BeginFile(i + 1, count, source);
         try {
-            const QString output = AbsolutePath(target);
+            // Compared by what the name stands for on disk, ".." and links resolved.
+            const QString output = PhysicalPath(target);
             if (written.contains(output))
                 throw EMediaError(
                     source,

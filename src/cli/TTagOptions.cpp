@@ -83,6 +83,9 @@ TTagOptions TTagOptions::Parse(const QStringList &arguments)
             options.Page = valueOf(arguments, i, name, inline_).toLower();
             if (options.Page != QLatin1String("a4") && options.Page != QLatin1String("letter"))
                 usage(QStringLiteral("--page takes a4 or letter, not \"%1\"").arg(options.Page));
+        } else if (name == QLatin1String("--even-if-recording") &&
+                   options.Command == TCommand::Embed) {
+            options.EvenIfRecording = true;
         } else if (name == QLatin1String("--output-dir") && options.Command == TCommand::Embed) {
             options.OutputDir = valueOf(arguments, i, name, inline_);
         } else {
@@ -132,6 +135,7 @@ QString TagHelpText(const QString &command)
         return QStringLiteral(
             "Usage: orvane-tag embed --sml DOC FILE... [-o OUT | --output-dir DIR]\n"
             "                        [--fill-from-recording] [--break-links]\n"
+            "                        [--even-if-recording]\n"
             "Tags each WAV or JPG FILE with the SML document DOC: in place by default,\n"
             "into OUT (one FILE only) or into DIR under the same file name. The title\n"
             "block's Files element records DOC and the written file. DOC must load as an\n"
@@ -149,7 +153,10 @@ QString TagHelpText(const QString &command)
             "  --break-links   a JPG (or a WAV that cannot be tagged in place) with other\n"
             "                  names (hard links) is replaced by a new file under this\n"
             "                  name, the other names keeping the old contents; without it\n"
-            "                  such a file is refused\n");
+            "                  such a file is refused\n"
+            "  --even-if-recording   tag a WAV in place although it was written in the last\n"
+            "                  2 seconds and ends with its audio (without it such a file\n"
+            "                  may still be recording and is refused)\n");
     if (command == QLatin1String("sheet"))
         return QStringLiteral(
             "Usage: orvane-tag sheet FILE -o OUT.pdf [--page a4|letter] [--break-links]\n"

@@ -23,6 +23,7 @@ struct TTagOptions {
     bool FillFromRecording = false;
     // sheet --page: "a4" or "letter" (lower case); empty: A4.
     QString Page;
+    bool EvenIfRecording = false; // --even-if-recording: tag in place what was just written
     QString Sml;
     QString Output;    // -o
     QString OutputDir; // --output-dir

@@ -11,11 +11,12 @@ public:
     // What went wrong, for callers that answer some failures themselves (the window
     // asks before splitting hard links, a batch reports a busy file and goes on).
     enum class TKind {
-        Failed,    // the system refused a read or write; the message says why
-        Changed,   // another program changed or replaced the file since it was opened
-        Busy,      // another writer holds the file
-        HardLinks, // saving would give one name of a hard-linked file new contents
-        SameFile,  // an output names an input
+        Failed,      // the system refused a read or write; the message says why
+        Changed,     // another program changed or replaced the file since it was opened
+        Busy,        // another writer holds the file
+        HardLinks,   // saving would give one name of a hard-linked file new contents
+        SameFile,    // an output names an input
+        OwnerChange, // saving would give the file a new owner or group
     };
 
     explicit EFileError(const QString &message, TKind kind = TKind::Failed,

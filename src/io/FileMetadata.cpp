@@ -28,6 +28,14 @@ bool SystemManaged(const QByteArray &attribute)
     return attribute.startsWith("security.") || attribute.startsWith("trusted.");
 }
 
+// The filesystem cannot hold this kind of metadata (FAT or exFAT, also through FUSE, a
+// filesystem without extended attributes or ACLs): keeping it is best effort there, as
+// it is for cp, and nothing is lost that the file had.
+bool CannotHold(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EPERM;
+}
+
 // Calls f(buffer, size) until the buffer is large enough; the bytes, or nullopt with
 // errno set.
 template <typename F> std::optional<QByteArray> Sized(F f)
@@ -58,14 +66,15 @@ void CopyFileMetadata(const QString &name, const struct stat &st, TFileHandle &f
         ::fchown(file.Fd(), uid_t(-1), st.st_gid) != 0) {
         // Only the superuser may give files away; the file stays the saver's.
     }
-    if (::fchmod(file.Fd(), st.st_mode & 07777) != 0)
+    // The new file is this process's own: a refusal comes from the filesystem.
+    if (::fchmod(file.Fd(), st.st_mode & 07777) != 0 && !CannotHold(errno))
         throw CannotKeep(name, QStringLiteral("permissions"), errno);
 
     const QByteArray path = NativePath(name);
     const auto names = Sized(
         [&](char *buffer, size_t size) { return ::listxattr(path.constData(), buffer, size); });
     if (!names) {
-        if (errno == ENOTSUP || errno == ENOENT)
+        if (errno == ENOENT || CannotHold(errno))
             return; // the filesystem keeps none
         throw CannotKeep(name, QStringLiteral("extended attributes"), errno);
     }
@@ -77,9 +86,20 @@ void CopyFileMetadata(const QString &name, const struct stat &st, TFileHandle &f
         });
         const bool set = value && ::fsetxattr(file.Fd(), attribute.constData(), value->constData(),
                                               size_t(value->size()), 0) == 0;
+        if (!set && value && errno != EPERM && CannotHold(errno))
+            return; // a file beside it cannot have them: a filesystem without attributes
         if (!set && !SystemManaged(attribute))
             throw CannotKeep(
                 name, QStringLiteral("extended attribute \"%1\"").arg(QString::fromUtf8(attribute)),
                 errno);
     }
+}
+
+void GiveNewFileMode(const QString &name, TFileHandle &file)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.Fd(), 0666 & ~mask) != 0 && !CannotHold(errno))
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                             .arg(name, EFileError::SystemReason(errno)));
 }

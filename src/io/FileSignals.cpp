@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace
@@ -55,6 +56,8 @@ void InstallHandlers()
 
 TRemoveOnInterrupt::TRemoveOnInterrupt(const QByteArray &path)
 {
+    // The handlers are in place before the path is: a signal never finds it unhandled.
+    InstallHandlers();
     if (size_t(path.size()) >= PathRoom)
         return;
     for (int i = 0; i < SlotCount; ++i) {
@@ -66,7 +69,6 @@ TRemoveOnInterrupt::TRemoveOnInterrupt(const QByteArray &path)
         FSlot = i;
         break;
     }
-    InstallHandlers();
 }
 
 TRemoveOnInterrupt::~TRemoveOnInterrupt()
@@ -75,6 +77,20 @@ TRemoveOnInterrupt::~TRemoveOnInterrupt()
         return;
     Slots[FSlot].State.store(1);
     Slots[FSlot].State.store(0);
+}
+
+TSignalsHeld::TSignalsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &FPrevious);
+}
+
+TSignalsHeld::~TSignalsHeld()
+{
+    ::pthread_sigmask(SIG_SETMASK, &FPrevious, nullptr);
 }
 
 void IgnoreFileSizeSignal()

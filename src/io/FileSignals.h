@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <csignal>
+
 // Keeps path in the table for its lifetime; the handlers remove what the table holds.
 // Handlers are installed only for signals whose action is still the default one, so a
 // program that handles or ignores them itself keeps its own behaviour. A path too long
@@ -23,6 +25,22 @@ public:
 
 private:
     int FSlot = -1;
+};
+
+// Holds back Ctrl-C, SIGTERM and SIGHUP for its lifetime (in this thread): one that
+// arrives meanwhile takes effect when it ends. A save creates and registers its
+// temporary file, links it into place, or writes over a file in place under it, so
+// that no signal ends the process between two steps that belong together.
+class TSignalsHeld
+{
+public:
+    TSignalsHeld();
+    ~TSignalsHeld();
+    TSignalsHeld(const TSignalsHeld &) = delete;
+    TSignalsHeld &operator=(const TSignalsHeld &) = delete;
+
+private:
+    sigset_t FPrevious;
 };
 
 // Makes writes past RLIMIT_FSIZE fail with EFBIG instead of raising SIGXFSZ, unless the

@@ -2,6 +2,7 @@
 
 #include "io/EFileError.h"
 #include "io/FileSignals.h"
+#include "io/LockHolder.h"
 #include "io/NativePath.h"
 
 #include <algorithm>
@@ -136,11 +137,72 @@ qint64 TFileHandle::WriteAt(qint64 offset, const char *data, qint64 size)
     return done;
 }
 
+namespace
+{
+
+// Where the data run of source that holds at ends (the end of the file when it has no
+// holes); the offset of the next data when at lies in a hole (-1: a hole to the end).
+struct TDataRun {
+    qint64 Next = 0; // where data starts at or after at
+    qint64 End = 0;  // where that data ends
+};
+
+TDataRun DataRunAt(int fd, qint64 at)
+{
+    const off_t data = ::lseek(fd, off_t(at), SEEK_DATA);
+    if (data < 0 && errno == ENXIO)
+        return {-1, -1};
+    const qint64 next = data < 0 ? at : qint64(data);
+    const off_t hole = data < 0 ? -1 : ::lseek(fd, data, SEEK_HOLE);
+    return {next, hole < 0 ? std::numeric_limits<qint64>::max() : qint64(hole)};
+}
+
+} // namespace
+
+// Copies one slice in the kernel; the bytes moved. Sets unsupported when the kernel cannot
+// copy between these files at all (nothing was moved then).
+qint64 TFileHandle::CopySliceInKernel(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                                      bool first, bool &unsupported)
+{
+    loff_t from = in, to = out;
+    qint64 moved = 0;
+    while (moved < size) {
+        const ssize_t n = ::copy_file_range(source.FFd, &from, FFd, &to, size_t(size - moved), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && moved == 0 && first &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+             errno == EBADF)) {
+            unsupported = true;
+            return 0;
+        }
+        if (n <= 0) {
+            FLastError = n < 0 ? errno : EIO;
+            return moved;
+        }
+        moved += n;
+    }
+    return moved;
+}
+
+// Copies one slice through buffer; the bytes moved (fewer when a read or write failed).
+qint64 TFileHandle::CopySliceThrough(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                                     std::vector<char> &buffer)
+{
+    buffer.resize(size_t(CopyBuffer));
+    const qint64 got = source.ReadAt(in, buffer.data(), size);
+    const qint64 moved = WriteAt(out, buffer.data(), got);
+    if (got < size && moved == got)
+        FLastError = EIO; // the source ended early
+    return moved;
+}
+
 qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qint64 offset,
                              qint64 size, const std::function<void(qint64)> &progress)
 {
     qint64 done = 0;
     bool kernel = true;
+    bool copied = false; // a slice went through (the kernel copy works between these files)
     std::vector<char> buffer;
     // The copy goes through the source from front to back: let the kernel read ahead far.
     ::posix_fadvise(source.FFd, off_t(sourceOffset), off_t(size), POSIX_FADV_SEQUENTIAL);
@@ -149,66 +211,39 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
     struct stat st {
     };
     const qint64 fresh = ::fstat(FFd, &st) == 0 ? qint64(st.st_size) : -1;
-    qint64 dataEnd = -1; // end of the source's data run being copied
-    bool copied = false; // a slice went through (the kernel copy works between these files)
+    TDataRun run{0, -1};
     while (done < size) {
         qint64 limit = size - done;
+        const qint64 at = sourceOffset + done;
         if (fresh >= 0 && offset + done >= fresh) {
-            const qint64 at = sourceOffset + done;
-            if (at >= dataEnd) {
-                const off_t data = ::lseek(source.FFd, off_t(at), SEEK_DATA);
-                if (data < 0 && errno == ENXIO) {
-                    done = size; // a hole to the end of the source
-                    break;
-                }
-                if (data > at) {
-                    done += std::min(qint64(data) - at, size - done);
-                    if (progress)
-                        progress(done);
-                    continue;
-                }
-                const off_t hole = data < 0 ? -1 : ::lseek(source.FFd, data, SEEK_HOLE);
-                dataEnd = hole < 0 ? std::numeric_limits<qint64>::max() : qint64(hole);
+            if (at >= run.End)
+                run = DataRunAt(source.FFd, at);
+            if (run.Next < 0 || run.Next > at) {
+                if (run.Next < 0)
+                    break; // a hole to the end of the source
+                done = std::min(run.Next - sourceOffset, size);
+                if (progress)
+                    progress(done);
+                continue;
             }
-            limit = std::min(limit, dataEnd - at);
+            limit = std::min(limit, run.End - at);
         }
         qint64 slice = std::min(limit, kernel ? CopySlice : CopyBuffer);
         // A kernel copy from inside a block of the source first goes to that block's end:
         // the rest then starts block-aligned, and shares its blocks where the filesystem
         // clones and the target offset lies as far into its own block.
-        if (kernel && (sourceOffset + done) % CloneBlock != 0)
-            slice = std::min(slice, CloneBlock - (sourceOffset + done) % CloneBlock);
-        qint64 moved = 0;
-        if (kernel) {
-            loff_t in = sourceOffset + done, out = offset + done;
-            while (moved < slice) {
-                const ssize_t n =
-                    ::copy_file_range(source.FFd, &in, FFd, &out, size_t(slice - moved), 0);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0 && moved == 0 && !copied &&
-                    (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-                     errno == EBADF))
-                    break; // not possible between these files: copy through a buffer
-                if (n <= 0) {
-                    FLastError = n < 0 ? errno : EIO;
-                    return done + moved;
-                }
-                moved += n;
-            }
-            if (moved == 0 && !copied) {
-                kernel = false;
-                continue;
-            }
-        } else {
-            buffer.resize(size_t(CopyBuffer));
-            const qint64 got = source.ReadAt(sourceOffset + done, buffer.data(), slice);
-            moved = WriteAt(offset + done, buffer.data(), got);
-            if (got < slice && moved == got)
-                FLastError = EIO; // the source ended early
-            if (got < slice || moved < got)
-                return done + moved;
+        if (kernel && at % CloneBlock != 0)
+            slice = std::min(slice, CloneBlock - at % CloneBlock);
+        bool unsupported = false;
+        const qint64 moved =
+            kernel ? CopySliceInKernel(source, at, offset + done, slice, !copied, unsupported)
+                   : CopySliceThrough(source, at, offset + done, slice, buffer);
+        if (unsupported) {
+            kernel = false; // not possible between these files: copy through a buffer
+            continue;
         }
+        if (moved < slice)
+            return done + moved;
         // Start writing the slice to disk now, so the flush at the end of a save has
         // little left to wait for.
         ::sync_file_range(FFd, offset + done, moved, SYNC_FILE_RANGE_WRITE);
@@ -217,13 +252,20 @@ qint64 TFileHandle::CopyFrom(const TFileHandle &source, qint64 sourceOffset, qin
         if (progress)
             progress(done);
     }
-    // A hole at the end of the copy still makes the file that long.
-    if (fresh >= 0 && done == size && ::fstat(FFd, &st) == 0 && st.st_size < offset + size &&
+    return FinishCopy(fresh, offset, size);
+}
+
+// A hole at the end of a copy still makes the file that long; the bytes copied.
+qint64 TFileHandle::FinishCopy(qint64 fresh, qint64 offset, qint64 size)
+{
+    struct stat st {
+    };
+    if (fresh >= 0 && ::fstat(FFd, &st) == 0 && st.st_size < offset + size &&
         ::ftruncate(FFd, off_t(offset + size)) != 0) {
         FLastError = errno;
         return std::max<qint64>(0, qint64(st.st_size) - offset);
     }
-    return done;
+    return size;
 }
 
 qint64 TFileHandle::FirstNonZero(qint64 from, qint64 to) const
@@ -279,7 +321,31 @@ bool TFileHandle::Truncate(qint64 size)
     if (::ftruncate(FFd, off_t(size)) == 0)
         return true;
     FLastError = errno;
+    // Some filesystems (FAT through FUSE) cannot grow a file by setting its length: it
+    // grows by zeros written at its end, as a writer would.
+    struct stat st {
+    };
+    if ((errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) &&
+        ::fstat(FFd, &st) == 0 && st.st_size < size)
+        return WriteZeros(st.st_size, size);
     return false;
+}
+
+EFileError TFileHandle::Busy(TLockMode wanted) const
+{
+    struct stat st {
+    };
+    const TLockHolder holder = ::fstat(FFd, &st) == 0 ? LockHolderOf(st) : TLockHolder();
+    const QString who = holder.Text().isEmpty()
+                            ? QStringLiteral("another program")
+                            : QStringLiteral("another program (%1)").arg(holder.Text());
+    // A reader only waits for a writer; a writer also waits for readers, such as a window
+    // that has the file open.
+    const QString message =
+        holder.Writer || wanted == TLockMode::Shared || holder.Process == 0
+            ? QStringLiteral("File \"%1\" is being written by %2; try again when it has finished")
+            : QStringLiteral("File \"%1\" is open in %2; try again when it has closed it");
+    return EFileError(message.arg(FName, who), EFileError::TKind::Busy, FName);
 }
 
 QString TFileHandle::LastError() const
@@ -307,10 +373,7 @@ void TFileHandle::Lock(TLockMode mode, std::chrono::milliseconds wait)
             throw EFileError(QStringLiteral("Cannot lock file \"%1\". %2")
                                  .arg(FName, EFileError::SystemReason(errno)));
         if (std::chrono::steady_clock::now() >= deadline)
-            throw EFileError(QStringLiteral("File \"%1\" is being written by another program; "
-                                            "try again when it has finished")
-                                 .arg(FName),
-                             EFileError::TKind::Busy);
+            throw Busy(mode);
         std::this_thread::sleep_for(LockPoll);
     }
     FLock = mode;

@@ -4,11 +4,14 @@
 // the caller can say what it was writing and why it failed.
 #pragma once
 
+#include "io/EFileError.h"
+
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 // Advisory locks between Orvane processes (flock: one per open file description).
 enum class TLockMode { None, Shared, Exclusive };
@@ -57,18 +60,27 @@ public:
     bool WriteZeros(qint64 from, qint64 to);
     // Flushes data and size to disk; false when the system reports a failure.
     bool Sync();
-    // Sets the file length; false when the system refuses.
+    // Sets the file length (growing it with zeros written at its end where the
+    // filesystem cannot grow it otherwise); false when the system refuses.
     bool Truncate(qint64 size);
     // The system's reason for the last failed write, copy, flush or truncation.
     QString LastError() const;
 
     // Takes the lock, waiting up to wait for another holder to let go; a shared lock
-    // becomes exclusive and back as asked. Throws EFileError (Busy) naming the file
-    // when the wait runs out. Mode None releases the lock.
+    // becomes exclusive and back as asked. Throws EFileError (Busy) naming the file and,
+    // where the system tells, the program holding it, when the wait runs out. Mode None
+    // releases the lock.
     void Lock(TLockMode mode, std::chrono::milliseconds wait);
     TLockMode LockMode() const { return FLock; }
 
 private:
+    EFileError Busy(TLockMode wanted) const;
+    qint64 CopySliceInKernel(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                             bool first, bool &unsupported);
+    qint64 CopySliceThrough(const TFileHandle &source, qint64 in, qint64 out, qint64 size,
+                            std::vector<char> &buffer);
+    qint64 FinishCopy(qint64 fresh, qint64 offset, qint64 size);
+
     int FFd = -1;
     QString FName;
     TLockMode FLock = TLockMode::None;

@@ -9,6 +9,7 @@ TFileIdentity TFileIdentity::Of(const struct stat &st)
     id.Inode = st.st_ino;
     id.Size = st.st_size;
     id.Modified = st.st_mtim;
+    id.StatusChanged = st.st_ctim;
     id.Links = st.st_nlink;
     return id;
 }

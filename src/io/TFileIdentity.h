@@ -13,6 +13,10 @@ struct TFileIdentity {
     qint64 Size = 0;
     struct timespec Modified {
     };
+    // The status change time: every write, truncation or change of owner, mode or
+    // attributes moves it, and no program can set it back.
+    struct timespec StatusChanged {
+    };
     nlink_t Links = 1;
 
     static TFileIdentity Of(const struct stat &st);
@@ -24,11 +28,22 @@ struct TFileIdentity {
     {
         return Device == other.Device && Inode == other.Inode;
     }
-    // The same file with the same size and modification time.
+    // The same file with the same size and modification time: its bytes as before, as far
+    // as a reader can tell (a new name or mode moves only the status change time).
+    bool SameContents(const TFileIdentity &other) const
+    {
+        return SameFile(other) && Size == other.Size && SameTime(Modified, other.Modified);
+    }
+    // The same file with the same size, modification and status change time: nothing
+    // wrote it, and no program set its time back after writing it.
     bool SameState(const TFileIdentity &other) const
     {
-        return SameFile(other) && Size == other.Size && Modified.tv_sec == other.Modified.tv_sec &&
-               Modified.tv_nsec == other.Modified.tv_nsec;
+        return SameFile(other) && Size == other.Size && SameTime(Modified, other.Modified) &&
+               SameTime(StatusChanged, other.StatusChanged);
+    }
+    static bool SameTime(const struct timespec &a, const struct timespec &b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
 };
 

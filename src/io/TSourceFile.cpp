@@ -23,7 +23,7 @@ TSourceFile TSourceFile::Open(const QString &name, const TLockRequest &lock)
     for (;;) {
         TSourceFile file;
         file.FName = name;
-        file.FResolved = AbsolutePath(ResolveLinks(name));
+        file.FResolved = PhysicalPath(name);
         file.FHandle = TFileHandle::Open(name);
         if (lock.Mode != TLockMode::None) {
             const auto left = std::max(std::chrono::milliseconds(0),
@@ -58,7 +58,7 @@ bool TSourceFile::IsTarget(const QString &target) const
 {
     if (!IsOpen())
         return false;
-    if (AbsolutePath(ResolveLinks(target)) == FResolved)
+    if (PhysicalPath(target) == FResolved)
         return true;
     const auto now = TFileIdentity::OfPath(target);
     return now && now->SameFile(FIdentity);
@@ -67,7 +67,7 @@ bool TSourceFile::IsTarget(const QString &target) const
 void TSourceFile::CheckContentUnchanged() const
 {
     const TFileIdentity now = TFileIdentity::Of(FHandle.Stat());
-    if (!now.SameState(FIdentity))
+    if (!now.SameContents(FIdentity))
         throw Changed(FName);
 }
 
@@ -86,6 +86,17 @@ void TSourceFile::CheckPathUnchanged() const
     }
 }
 
+TFileHandle &TSourceFile::ReopenForWriting()
+{
+    const TLockMode mode = FHandle.LockMode();
+    FHandle = TFileHandle();
+    FHandle = TFileHandle::Open(FName, true);
+    FHandle.Lock(mode, std::chrono::milliseconds(0));
+    if (!TFileIdentity::Of(FHandle.Stat()).SameState(FIdentity))
+        throw Changed(FName, QStringLiteral("; it was not overwritten"));
+    return FHandle;
+}
+
 void TSourceFile::Lock(TLockMode mode, std::chrono::milliseconds wait)
 {
     FHandle.Lock(mode, wait);
@@ -99,7 +110,7 @@ void TSourceFile::Refresh()
 void TSourceFile::Adopt(const QString &name, TFileHandle &&file, std::optional<QByteArray> bytes)
 {
     FName = name;
-    FResolved = AbsolutePath(ResolveLinks(name));
+    FResolved = PhysicalPath(name);
     FHandle = std::move(file);
     FIdentity = TFileIdentity::Of(FHandle.Stat());
     FBytes = std::move(bytes);

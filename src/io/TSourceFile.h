@@ -58,11 +58,21 @@ public:
     // it). The message says the file was not overwritten.
     void CheckPathUnchanged() const;
 
+    // For a save in place: the file opened anew for reading and writing, in place of the
+    // handle it was read through (one open of the file at a time: some FUSE filesystems
+    // lose the contents of a file opened twice), with the same lock, taken at once.
+    // Throws EFileError: Changed unless the name still stands for the file as opened, Busy
+    // when another program took the lock in between.
+    TFileHandle &ReopenForWriting();
+
     // Takes or changes the lock (see TFileHandle::Lock); Busy when the wait runs out.
     void Lock(TLockMode mode, std::chrono::milliseconds wait);
 
     // After this program wrote the file in place: its current state is the one to keep.
     void Refresh();
+    // The same with the state this program's own last write left (a change by another
+    // program after it is then still found).
+    void Refresh(const TFileIdentity &state) { FIdentity = state; }
     // After a save wrote name as a new file (rename): that file, still open and locked
     // as it was written, becomes the source; bytes are the ones written, when the caller
     // keeps them whole (a later check then compares them too).
@@ -71,7 +81,7 @@ public:
 
 private:
     QString FName;
-    QString FResolved; // absolute, links followed
+    QString FResolved; // PhysicalPath of the name
     TFileHandle FHandle;
     TFileIdentity FIdentity;
     std::optional<QByteArray> FBytes;

@@ -6,6 +6,9 @@
 #include "io/TFileIdentity.h"
 #include "sml/DocumentSize.h"
 
+#include <algorithm>
+#include <ctime>
+
 namespace
 {
 
@@ -21,6 +24,62 @@ IRiffRW load(const QString &fileName, const TLockRequest &lock = {})
         throw EMediaError(fileName, e);
     }
     return riff;
+}
+
+EMediaError MayStillBeRecording(const QString &fileName, const QString &why)
+{
+    return EMediaError(fileName,
+                       QStringLiteral("may still be recording: %1; nothing was written").arg(why));
+}
+
+// A recorder appends audio to its "data" chunk, the file's last, and updates the RIFF and
+// data sizes after each block: between the two, bytes that are no chunk follow the audio
+// and the sizes count fewer bytes than the file holds. Throws for a recording left so.
+void CheckSizesMatchLength(const TRiffRW &riff)
+{
+    const int data = riff.IndexOf(TFourCC("data"));
+    if (data < 0 || data + 1 != riff.GetChunkCount())
+        return;
+    const qint64 dataEnd = riff.ChunkOffset(data) + 8 + riff.ChunkSize(data);
+    const auto length = TFileIdentity::OfPath(riff.SourceFileName());
+    if (!length)
+        return;
+    bool shortHeader = false;
+    bool afterAudio = false;
+    using TKind = TRiffNotice::TKind;
+    for (const TRiffNotice &notice : riff.Notices()) {
+        shortHeader =
+            shortHeader || (notice.Kind == TKind::HeaderSize && notice.Size < length->Size - 8);
+        afterAudio =
+            afterAudio || ((notice.Offset == dataEnd || notice.Offset == dataEnd + 1) &&
+                           (notice.Kind == TKind::ZeroTail || notice.Kind == TKind::StrayBytes ||
+                            notice.Kind == TKind::NotChunks || notice.Kind == TKind::PastEnd));
+    }
+    if (shortHeader && afterAudio)
+        throw MayStillBeRecording(
+            riff.SourceFileName(),
+            QStringLiteral("its sizes count %1 bytes of audio, but %2 bytes follow its header")
+                .arg(riff.ChunkSize(data))
+                .arg(length->Size - riff.ChunkOffset(data) - 8));
+}
+
+// A recording that ends with its audio and changed less than quiet ago may be one that a
+// recorder is still writing.
+void CheckQuiet(const TRiffRW &riff, std::chrono::milliseconds quiet)
+{
+    const int data = riff.IndexOf(TFourCC("data"));
+    const auto now = TFileIdentity::OfPath(riff.SourceFileName());
+    if (quiet.count() <= 0 || data < 0 || data + 1 != riff.GetChunkCount() || !now)
+        return;
+    struct timespec clock {
+    };
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    const qint64 ago = (qint64(clock.tv_sec) - now->Modified.tv_sec) * 1000 +
+                       (clock.tv_nsec - now->Modified.tv_nsec) / 1000000;
+    if (ago < quiet.count())
+        throw MayStillBeRecording(riff.SourceFileName(),
+                                  QStringLiteral("it was written %1 s ago and ends with its audio")
+                                      .arg(double(std::max<qint64>(ago, 0)) / 1000, 0, 'f', 1));
 }
 
 const QString NotAWav =
@@ -122,10 +181,21 @@ void TagWavFile(const QString &source, const QString &target, const QString &tex
     // so a second writer waits instead of mixing its tag into this one; a copy holds it
     // shared, so no writer changes it while it is copied.
     const bool inPlace = SameFile(source, target);
-    const IRiffRW riff =
-        load(source, {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
+    const IRiffRW riff = CreateRiffRW();
+    riff->SetLockRequest(
+        {inPlace ? TLockMode::Exclusive : TLockMode::Shared, options.LockWait, true});
+    try {
+        riff->LoadFromFile(source);
+    } catch (const std::exception &e) {
+        // A recording caught between a block and its sizes does not load: say why.
+        if (inPlace)
+            CheckSizesMatchLength(*riff);
+        throw EMediaError(source, e);
+    }
     if (!hasFormatAndData(*riff))
         throw EMediaError(source, NotAWav);
+    if (inPlace)
+        CheckQuiet(*riff, options.QuietFor);
     TagWavRiff(*riff, target, text, progress, options);
 }
 
@@ -135,6 +205,8 @@ void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
     if (!hasFormatAndData(riff))
         throw EMediaError(riff.SourceFileName(), NotAWav);
     checkHeaderFinished(riff);
+    if (!riff.SourceFileName().isEmpty() && SameFile(riff.SourceFileName(), target))
+        CheckSizesMatchLength(riff);
     riff.ReplaceChunk(smlId, EncodeEmbeddedText(text));
     riff.SetProgress(progress);
     riff.SetSaveOptions(options);

@@ -58,13 +58,17 @@ std::optional<QByteArray> ReadWavStationBytes(const QString &fileName);
 // Writes source with the text (as embedded text: UTF-8, CR LF) as its one, last
 // "SML " chunk to target. target == source re-tags in place, crash-safe, without
 // rewriting the audio and under a lock held from the load to the end of the save;
-// another target is written atomically. Refuses a file without "fmt " and "data".
+// another target is written atomically. Refuses a file without "fmt " and "data", and
+// in place a recording that may still be recording: one whose sizes count fewer bytes
+// than follow its header (a recorder between a block and its size update), or that ends
+// with its audio and was written less than options.QuietFor ago.
 // Throws EMediaError; target is then left loadable with its old contents.
 void TagWavFile(const QString &source, const QString &target, const QString &text,
                 const TTagProgress &progress = {}, const TSaveOptions &options = {});
 
 // The same for a container already loaded: replaces its "SML " chunks with one last
 // chunk holding the text and writes it to target (in place when target is its
-// source). The container keeps the new chunk. Throws as TagWavFile.
+// source; a recording whose sizes count fewer bytes than it holds is refused there).
+// The container keeps the new chunk. Throws as TagWavFile.
 void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
                 const TTagProgress &progress = {}, const TSaveOptions &options = {});

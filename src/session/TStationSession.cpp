@@ -35,14 +35,15 @@ QString DateTimeText(const QDateTime &when)
     return text;
 }
 
-// The file a save was refused for because it has other names; empty for any other error.
-QString HardLinkedFile(const std::exception &e)
+// What the file layer refused a save for, and the file (the media layer passes both on);
+// Failed for any other error.
+std::pair<EFileError::TKind, QString> RefusalOf(const std::exception &e)
 {
     if (const auto *media = dynamic_cast<const EMediaError *>(&e))
-        return media->Kind() == EFileError::TKind::HardLinks ? media->FileName() : QString();
+        return {media->Kind(), media->FileName()};
     if (const auto *file = dynamic_cast<const EFileError *>(&e))
-        return file->Kind() == EFileError::TKind::HardLinks ? file->FileName() : QString();
-    return QString();
+        return {file->Kind(), file->FileName()};
+    return {EFileError::TKind::Failed, QString()};
 }
 
 } // namespace
@@ -676,26 +677,58 @@ void TStationSession::RawXMLEntered()
 
 bool TStationSession::SaveAllowingLinkSplit(const std::function<void(const TSaveOptions &)> &save)
 {
-    QString linked;
-    try {
-        save(TSaveOptions());
-        return true;
-    } catch (const std::exception &e) {
-        linked = HardLinkedFile(e);
-        if (linked.isEmpty())
-            throw;
+    // Refusals the user may overrule, each asked about once: a file with other names
+    // (hard links), and a file whose owner a new file would not keep.
+    TSaveOptions options;
+    options.Owner = TOwnerPolicy::Refuse;
+    for (;;) {
+        std::pair<EFileError::TKind, QString> refusal;
+        try {
+            save(options);
+            return true;
+        } catch (const std::exception &e) {
+            refusal = RefusalOf(e);
+            const bool askable =
+                (refusal.first == EFileError::TKind::HardLinks && !options.BreakLinks) ||
+                (refusal.first == EFileError::TKind::OwnerChange &&
+                 options.Owner == TOwnerPolicy::Refuse);
+            if (!askable)
+                throw;
+        }
+        if (!AskToOverrule(refusal.first, FView.ShortName(refusal.second), options))
+            return false;
+    }
+}
+
+bool TStationSession::AskToOverrule(EFileError::TKind refusal, const QString &name,
+                                    TSaveOptions &options)
+{
+    if (refusal == EFileError::TKind::HardLinks) {
+        const QString question =
+            QStringLiteral("'%1' also has other names (hard links).\r\n"
+                           "Saving gives this name a new file; the other names keep the old "
+                           "contents. Save anyway?")
+                .arg(name);
+        options.BreakLinks =
+            FDialogs.MessageDlg(question, TMsgDlgButtons::YesCancel) == TModalResult::Yes;
+        return options.BreakLinks;
     }
     const QString question =
-        QStringLiteral("'%1' also has other names (hard links).\r\n"
-                       "Saving gives this name a new file; the other names keep the old "
-                       "contents. Save anyway?")
-            .arg(FView.ShortName(linked));
-    if (FDialogs.MessageDlg(question, TMsgDlgButtons::YesCancel) != TModalResult::Yes)
+        QStringLiteral("'%1' belongs to another user or group, which a new file would not "
+                       "keep.\r\nYes: write over it in place, so that it keeps its owner (its "
+                       "old contents are kept beside it until the new ones are complete).\r\n"
+                       "No: save it as a new file that belongs to you.")
+            .arg(name);
+    switch (FDialogs.MessageDlg(question, TMsgDlgButtons::YesNoCancel)) {
+    case TModalResult::Yes:
+        options.Owner = TOwnerPolicy::KeepInPlace;
+        return true;
+    case TModalResult::No:
+        options.Owner = TOwnerPolicy::TakeOver;
+        return true;
+    default:
         return false;
-    TSaveOptions options;
-    options.BreakLinks = true;
-    save(options);
-    return true;
+    }
 }
 
 bool TStationSession::TargetIsFree(const QString &target,

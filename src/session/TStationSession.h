@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Riff/TRiffRW.h"
+#include "io/EFileError.h"
 #include "media/JpgTagging.h"
 #include "session/IStationView.h"
 #include "session/IUserDialogs.h"
@@ -237,8 +238,13 @@ private:
     // unsaved changes first); false when the current one stays.
     bool TakeOver(const std::function<QString()> &text, const QString &source);
     // Runs a save; when it is refused because the file has other names (hard links), asks
-    // whether to give this name a new file and runs it again if so. False when declined.
+    // whether to give this name a new file, and when a new file would not keep the file's
+    // owner, whether to write over it in place or take it over; runs it again as the user
+    // says. False when declined.
     bool SaveAllowingLinkSplit(const std::function<void(const TSaveOptions &)> &save);
+    // Asks about one such refusal of the file name; true with options changed when the
+    // save should run again.
+    bool AskToOverrule(EFileError::TKind refusal, const QString &name, TSaveOptions &options);
     // False, after telling the user, when target is one of the other open files.
     bool TargetIsFree(const QString &target,
                       const std::vector<std::pair<QString, QString>> &others);

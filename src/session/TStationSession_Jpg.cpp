@@ -24,13 +24,13 @@ void TStationSession::OpenJPG(const QString &fileName)
     FView.ShowPreview(QImage());
     UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
     try {
-        // Locked while it is open when no other writer holds it: another Orvane then waits
-        // for this one instead of tagging the same picture at the same time.
-        // The picture is read from the file when it is shown, looked into and tagged,
-        // never held whole: a large trailer costs no memory.
+        // Held shared while it is open (when no writer holds it): readers go on at once,
+        // another Orvane that would tag it waits; a save holds it exclusively. The picture
+        // is read from the file when it is shown, looked into and tagged, never held
+        // whole: a large trailer costs no memory.
         TJpgSource picture;
-        picture.File = TSourceFile::Open(
-            fileName, {TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+        picture.File =
+            TSourceFile::Open(fileName, {TLockMode::Shared, std::chrono::milliseconds(0), false});
         FPicture = std::move(picture);
     } catch (const std::exception &) {
         FDialogs.MessageDlg(QFileInfo(fileName).fileName() +

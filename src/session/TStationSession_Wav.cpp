@@ -42,9 +42,10 @@ void TStationSession::OpenWAVfile(const QString &fileName)
         UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.CanSave = g.CanSaveAs = false; });
     };
     FRecording = CreateRiffRW();
-    // Locked while it is open when no other writer holds it: another Orvane then waits
-    // for this one instead of tagging the same recording at the same time.
-    FRecording->SetLockRequest({TLockMode::Exclusive, std::chrono::milliseconds(0), false});
+    // Held shared while it is open (when no writer holds it): programs that only read it
+    // go on at once, another Orvane that would tag it waits for this one; a save holds
+    // it exclusively while it runs.
+    FRecording->SetLockRequest({TLockMode::Shared, std::chrono::milliseconds(0), false});
     try {
         FRecording->LoadFromFile(fileName);
     } catch (const std::exception &e) {

@@ -134,6 +134,54 @@ std::vector<TCase> Cases()
          0},
         // The tag removed: the file is cut after the audio.
         {"remove_tag", {fmt, data}, tagged, TWay::CutOnly, 2, {}, AudioEnd, AudioEnd},
+        // RF64: "ds64" (36 bytes in front) and the audio stay; the tag is appended.
+        {"rf64_tag_appended",
+         {InFile("ds64", 12, 28), InFile("fmt ", 48, 16), InFile("data", 72, Audio),
+          Added("SML ", 301)},
+         {{12, 48, 72}, 80 + Audio, 80 + Audio, false, true, true, false, 2},
+         TWay::Append,
+         3,
+         {3},
+         80 + Audio,
+         80 + Audio + 8 + 301},
+        // A "ds64" that must be added in front, or whose table changes: written anew.
+        {"rf64_without_ds64_in_place_rewritten",
+         {InFile("fmt ", 12, 16), InFile("data", 36, Audio), Added("SML ", 301)},
+         {{12, 36}, AudioEnd, AudioEnd, false, true, false, false, 1},
+         TWay::Rewrite,
+         0,
+         {},
+         0,
+         0},
+        // The audio whose size "ds64" holds changed: it would move into the tail.
+        {"rf64_audio_changed_rewritten",
+         {InFile("ds64", 12, 28), InFile("fmt ", 48, 16), Added("data", Audio), Added("SML ", 3)},
+         {{12, 48, 72}, 80 + Audio, 80 + Audio, true, true, true, false, 2},
+         TWay::Rewrite,
+         0,
+         {},
+         0,
+         0},
+        // A RIFF file pushed past 4 GiB turns RF64 over its "JUNK" placeholder, appending.
+        {"promoted_over_placeholder",
+         {InFile("JUNK", 12, 28), InFile("fmt ", 48, 16), InFile("data", 72, Audio),
+          Added("SML ", 301)},
+         {{12, 48, 72}, 80 + Audio, 80 + Audio, false, true, true, true, 2},
+         TWay::Append,
+         3,
+         {3},
+         80 + Audio,
+         80 + Audio + 8 + 301},
+        // ...but never on the way into filler: each step must leave a file that loads.
+        {"promotion_into_filler_rewritten",
+         {InFile("JUNK", 12, 28), InFile("fmt ", 48, 16), InFile("data", 72, Audio),
+          InFile("JUNK", 80 + Audio, 400), Added("SML ", 200)},
+         {{12, 48, 72, 80 + Audio}, 80 + Audio + 408, 80 + Audio + 408, false, true, true, true, 2},
+         TWay::Rewrite,
+         0,
+         {},
+         0,
+         0},
     };
 }
 
@@ -152,6 +200,7 @@ TEST_P(PlanTable, ChoosesTheWayAndTheOffsets)
     EXPECT_EQ(plan.Tail, c.tail);
     EXPECT_EQ(plan.From, c.from);
     EXPECT_EQ(plan.End, c.end);
+    EXPECT_EQ(plan.Promote, c.file.Promote);
     if (plan.Way == TWay::Append) {
         // The file grows by whole 8-byte units that hold the tail and, after it, either
         // nothing or a filler of at least its own header.

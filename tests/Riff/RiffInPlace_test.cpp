@@ -5,6 +5,7 @@
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
 #include "io/EFileError.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -169,28 +170,12 @@ TEST_P(InPlaceSave, KillBetweenAnyTwoWritesLeavesOldOrNewTag)
 {
     const Scenario &s = GetParam();
     const QByteArray before = testsupport::readFile(path);
-    // The names the hook hears in a whole save: every write and every durable step.
-    std::vector<std::string> heard;
-    Save(s.tag, [&](const char *name) { heard.emplace_back(name); });
-    ASSERT_GT(heard.size(), s.steps.size());
-    for (size_t kill = 0; kill < heard.size(); ++kill) {
-        testsupport::writeFile(path, before);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            size_t call = 0;
-            Save(s.tag, [&](const char *) {
-                if (call++ == kill)
-                    raise(SIGKILL);
-            });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the save ended before call " << kill;
-        ExpectSound("killed after call " + std::to_string(kill) + ": " + heard[kill]);
-    }
+    // The hook hears every write and every durable step of the save.
+    const auto heard = testsupport::KillAtEachStep(
+        [&] { testsupport::writeFile(path, before); },
+        [&](testsupport::TStepHook hook) { Save(s.tag, std::move(hook)); },
+        [&](const std::string &step) { ExpectSound("killed after " + step); });
+    EXPECT_GT(heard.size(), s.steps.size());
 }
 
 TEST_P(InPlaceSave, CompletedSaveKeepsTheAudioInPlace)
@@ -303,7 +288,8 @@ TEST(InPlaceSaves, FailedOrRefusedSaveLeavesTheFileAsItWas)
     }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(error.rfind("Cannot write file \"" + path.toStdString() + "\".", 0), 0u) << error;
+    // Growing it in place failed, and so did writing it anew.
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(testsupport::readFile(path), original);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rec.wav"});
 

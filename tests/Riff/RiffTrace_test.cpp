@@ -3,6 +3,7 @@
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -112,17 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Kills a save of document onto path at the named step.
 void KilledAt(const QString &path, const QByteArray &document, const char *step)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        Tag(path, document, [step](const char *name) {
-            if (std::string(name) == step)
-                raise(SIGKILL);
-        });
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ran past " << step;
+    testsupport::KillAtStep(
+        step, [&](testsupport::TStepHook hook) { Tag(path, document, std::move(hook)); });
 }
 
 class Interrupted : public testing::TestWithParam<const char *>

@@ -4,6 +4,7 @@
 // their headers and tags take disk space.
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,6 +100,24 @@ QString Sparse(const QString &path, const QByteArray &head, qint64 at, const QBy
     return path;
 }
 
+// The disk space the file takes: holes of a sparse file take none.
+qint64 Allocated(const QString &path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// The file's first hole starts before its end and it takes far less space than its length.
+bool HasHoles(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const off_t hole = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_HOLE);
+    if (fd >= 0)
+        ::close(fd);
+    return hole >= 0 && hole < QFileInfo(path).size() && Allocated(path) < (qint64(1) << 30);
+}
+
 qint64 Inode(const QString &path)
 {
     struct stat st {
@@ -116,6 +136,10 @@ TEST(WideForms, ASixGibibyteRf64RecordingTakesATagInPlaceAndToANewFile)
     const QString path =
         Sparse(dir.filePath("big.wav"), head, head.size() + audio - 2, QByteArray(2, '\x7f'));
     const qint64 inode = Inode(path);
+    // The audio is one hole; a filesystem that has none would write 6 GiB of zeros.
+    if (!HasHoles(path))
+        GTEST_SKIP() << "the filesystem of " << dir.path().toStdString()
+                     << " keeps no holes in sparse files";
 
     const IRiffRW riff = CreateRiffRW();
     riff->LoadFromFile(path);
@@ -137,6 +161,8 @@ TEST(WideForms, ASixGibibyteRf64RecordingTakesATagInPlaceAndToANewFile)
         EXPECT_EQ(back->GetChunkName(back->GetChunkCount() - 1), TFourCC("SML "));
         EXPECT_EQ(back->ReadChunk(back->GetChunkCount() - 1), Tag);
         EXPECT_EQ(QFileInfo(file).size(), head.size() + audio + 8 + Tag.size());
+        // The holes stayed holes: the tag and the copy wrote no zeros for the audio.
+        EXPECT_LT(Allocated(file), qint64(16) << 20);
     }
 }
 
@@ -161,7 +187,6 @@ TEST(WideForms, ARiffRecordingPushedPastFourGibibytesBecomesRf64OverItsPlacehold
 
     // The save, step by step as a kill would stop it: every state loads, with the audio
     // where it was and no tag or the new one.
-    std::vector<std::string> heard;
     const auto save = [&](TRiffRW::TStepHook hook) {
         const IRiffRW riff = CreateRiffRW();
         riff->LoadFromFile(path);
@@ -170,38 +195,24 @@ TEST(WideForms, ARiffRecordingPushedPastFourGibibytesBecomesRf64OverItsPlacehold
         riff->SaveToFile(path);
         return riff;
     };
-    save([&](const char *name) { heard.emplace_back(name); });
-    EXPECT_EQ(Inode(path), inode) << "turned RF64 in place";
+    const auto heard = testsupport::KillAtEachStep(
+        fresh, [&](testsupport::TStepHook hook) { save(std::move(hook)); },
+        [&](const std::string &) {
+            const IRiffRW back = CreateRiffRW();
+            ASSERT_NO_THROW(back->LoadFromFile(path));
+            EXPECT_EQ(back->ChunkSize(back->IndexOf("data")), audio);
+            EXPECT_EQ(back->ChunkOffset(back->IndexOf("data")), head.size() - 8);
+            const int tag = back->IndexOf("SML ");
+            if (tag >= 0) {
+                EXPECT_EQ(back->ReadChunk(tag), QByteArray(400, 'x'));
+            }
+        });
     for (const char *step : {"ds64 written", "ds64 named", "form promoted", "header written"})
         EXPECT_NE(std::find(heard.begin(), heard.end(), step), heard.end()) << step;
-    for (size_t kill = 0; kill < heard.size(); ++kill) {
-        fresh();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            size_t call = 0;
-            save([&](const char *) {
-                if (call++ == kill)
-                    raise(SIGKILL);
-            });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before call " << kill;
-        SCOPED_TRACE("killed after call " + std::to_string(kill) + ": " + heard[kill]);
-        const IRiffRW back = CreateRiffRW();
-        ASSERT_NO_THROW(back->LoadFromFile(path));
-        EXPECT_EQ(back->ChunkSize(back->IndexOf("data")), audio);
-        EXPECT_EQ(back->ChunkOffset(back->IndexOf("data")), head.size() - 8);
-        const int tag = back->IndexOf("SML ");
-        if (tag >= 0) {
-            EXPECT_EQ(back->ReadChunk(tag), QByteArray(400, 'x'));
-        }
-    }
 
     fresh();
     save({});
+    EXPECT_EQ(Inode(path), inode) << "turned RF64 in place";
     const IRiffRW back = CreateRiffRW();
     back->LoadFromFile(path);
     EXPECT_EQ(back->Form(), TFourCC("RF64"));

@@ -2,9 +2,11 @@
 #include "Riff/ERiffError.h"
 #include "Riff/TRiffRW.h"
 #include "RiffBytes.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace riffbytes;
@@ -78,7 +81,7 @@ LoadCase wideCase(const char *name, const QByteArray &id, std::vector<Chunk> chu
 std::vector<LoadCase> LoadCases()
 {
     using K = TRiffNotice::TKind;
-    const std::string pos = " \\(TRiffRW\\.cpp, line [0-9]+\\)";
+    const std::string pos = " \\(TRiffRead\\.cpp, line [0-9]+\\)";
     const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
     QByteArray badHeader = plain;
     badHeader.replace(0, 8, "RIFX" + LE32(5));
@@ -202,7 +205,8 @@ std::vector<LoadCase> LoadCases()
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),
          {},
-         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file \\(TRiffRW.*",
+         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file "
+         "\\(TRiffRead.*",
          {K::PastEnd}},
         {"binary_id_named",
          Fixed(Wave + "\x86\x61\x74\x60" + LE32(62207)),
@@ -418,7 +422,7 @@ TEST_F(RiffTest, FailedSaveLeavesTargetIdenticalAndNoTemporaryFile)
     std::signal(SIGXFSZ, oldHandler);
 
     // The check's text, then the system's reason.
-    EXPECT_THAT(error, MatchesRegex("Can't write chunk data \\(TRiffRW\\.cpp, line [0-9]+\\): "
+    EXPECT_THAT(error, MatchesRegex("Can't write chunk data \\(TRiffWrite\\.cpp, line [0-9]+\\): "
                                     "File too large"));
     EXPECT_EQ(testsupport::readFile(out), previous);
     EXPECT_THAT(Entries(), ElementsAre("in.wav", "out.wav"));
@@ -434,14 +438,21 @@ TEST_F(RiffTest, FailedSaveLeavesTargetIdenticalAndNoTemporaryFile)
 
 TEST_F(RiffTest, ReadOnlyTargetIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write to read-only files";
     const QString out = Write("protected", "out.wav");
     ASSERT_EQ(chmod(QFile::encodeName(out).constData(), 0444), 0);
+    // The folder lets anyone write: only the file's own mode protects it.
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     riff->SetFourCC("WAVE");
-    EXPECT_THAT(ErrorOf([&] { riff->SaveToFile(out); }),
-                MatchesRegex("Cannot create file \".*out.wav\". Permission denied"));
+    // The superuser may write to read-only files: the save runs as an ordinary user.
+    const int status = testsupport::AsUser(testsupport::Nobody, testsupport::Nobody, {}, [&] {
+        const std::string error = ErrorOf([&] { riff->SaveToFile(out); });
+        const QRegularExpression expected("^Cannot create file \".*out.wav\". Permission denied$");
+        ::_exit(expected.match(QString::fromStdString(error)).hasMatch() ? 0 : 3);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was not refused as it should be";
     EXPECT_EQ(testsupport::readFile(out), "protected");
+    EXPECT_THAT(Entries(), ElementsAre("out.wav"));
 }
 
 TEST_F(RiffTest, SaveWritesThroughASymbolicLink)

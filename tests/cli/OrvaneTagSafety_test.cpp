@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ protected:
         testsupport::writeFile(doc, Document("Cas A").toUtf8());
         wav = dir.filePath("night.wav");
         testsupport::writeFile(wav, Recording(QByteArray(4000, '\x11')));
+        testsupport::makeQuiet(wav);
     }
     QString Link(const QString &target, const QString &name, bool hard)
     {
@@ -211,6 +213,131 @@ TEST_F(OrvaneTagSafety, AFullDiskIsTheReasonGiven)
     EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.constData();
     EXPECT_EQ(testsupport::readFile(out), "an older file");
     EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tagged.wav"});
+}
+
+// ---- USB sticks and filesystems without owners --------------------------------------------
+
+TEST_F(OrvaneTagSafety, UsbSticksAndFilesystemsWithoutOwnersWork)
+{
+    for (const char *kind : {"vfat", "exfat", "noxattr"}) {
+        testsupport::TScratchMount disk(QString::fromLatin1(kind), 32);
+        if (!disk.IsMounted()) {
+            ADD_FAILURE() << disk.Reason().toStdString();
+            continue;
+        }
+        SCOPED_TRACE(disk.Driver().toStdString());
+        const QString stick = disk.Path() + "/night.wav";
+        testsupport::writeFile(stick, testsupport::readFile(wav));
+        // To a new file, in place (the file grows) and again (into the first tag's room);
+        // written just now, the recording is known to be finished. (The FUSE driver of FAT
+        // garbles a file renamed over while it is open: it gets one tag in place.)
+        const TRun copy = run({"embed", "--sml", doc, stick, "-o", disk.Path() + "/copy.wav"});
+        EXPECT_EQ(copy.status, 0) << copy.err.constData();
+        const int rounds = disk.Driver().contains(QLatin1String("fusefat")) ? 1 : 2;
+        for (int round = 0; round < rounds; ++round) {
+            const TRun r = run({"embed", "--sml", doc, "--even-if-recording", stick});
+            EXPECT_EQ(r.status, 0) << r.err.constData();
+        }
+        EXPECT_EQ(Tags(stick).size(), 1);
+        EXPECT_EQ(Tags(disk.Path() + "/copy.wav").size(), 1);
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).filter(".orvane-"),
+                  QStringList());
+    }
+}
+
+// ---- recordings still being written --------------------------------------------------------
+
+TEST_F(OrvaneTagSafety, ARecordingThatMayStillBeRecordingIsNotTaggedInPlace)
+{
+    // Written just now and ending with its audio: a recorder may append its next block.
+    testsupport::writeFile(wav, Recording(QByteArray(4000, '\x11')));
+    const QByteArray fresh = testsupport::readFile(wav);
+    const TRun refused = run({"embed", "--sml", doc, wav});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("may still be recording")) << refused.err.constData();
+    EXPECT_EQ(testsupport::readFile(wav), fresh);
+    // A copy takes nothing from it; the option tags it in place all the same.
+    EXPECT_EQ(run({"embed", "--sml", doc, wav, "-o", dir.filePath("copy.wav")}).status, 0);
+    EXPECT_EQ(run({"embed", "--sml", doc, "--even-if-recording", wav}).status, 0);
+    EXPECT_EQ(Tags(wav).size(), 1);
+
+    // Caught between a block and its sizes: the header counts less than the file holds.
+    testsupport::writeFile(wav, Recording(QByteArray(4000, '\x11')) + QByteArray(4096, '\x7f'));
+    testsupport::makeQuiet(wav);
+    const QByteArray between = testsupport::readFile(wav);
+    for (const QStringList &extra : {QStringList{}, QStringList{"--even-if-recording"}}) {
+        const TRun r = run(QStringList{"embed", "--sml", doc} + extra + QStringList{wav});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("may still be recording: its sizes count 4000 bytes of audio, "
+                                   "but 8096 bytes follow its header"))
+            << r.err.constData();
+        EXPECT_EQ(testsupport::readFile(wav), between);
+    }
+}
+
+// ---- paths -----------------------------------------------------------------------------------
+
+TEST_F(OrvaneTagSafety, PathsAreComparedByWhatTheyStandFor)
+{
+    // dl is a link to a folder elsewhere: "dl/.." is that folder's parent, not this one.
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere + "/downloads"));
+    Link(elsewhere + "/downloads", "dl", false);
+    const QByteArray before = testsupport::readFile(wav);
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(ORVANE_TAG_PATH),
+                  {"embed", "--sml", doc, "--output-dir", "dl/..", "night.wav"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_EQ(testsupport::readFile(wav), before) << "the input was tagged in place";
+    EXPECT_EQ(Tags(elsewhere + "/night.wav").size(), 1);
+
+    // "dl/../night.wav" is elsewhere/night.wav: tagged into night.wav here, which is
+    // another file.
+    const QByteArray theirs = testsupport::readFile(elsewhere + "/night.wav");
+    process.start(QStringLiteral(ORVANE_TAG_PATH),
+                  {"embed", "--sml", doc, "dl/../night.wav", "-o", "night.wav"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_EQ(testsupport::readFile(elsewhere + "/night.wav"), theirs);
+    EXPECT_EQ(Tags(wav).size(), 1);
+}
+
+// ---- temporary files and locks ---------------------------------------------------------------
+
+TEST_F(OrvaneTagSafety, InputsAndFilesNamedLikeTemporariesAreNeverRemovedOrWritten)
+{
+    // An input whose name is what an older save used for its temporary file.
+    ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+    const QString input = dir.filePath(".out.sml.orvane-tmp");
+    ASSERT_TRUE(QFile::copy(wav, input));
+    EXPECT_EQ(run({"extract", input, "-o", dir.filePath("out.sml")}).status, 0);
+    EXPECT_TRUE(QFileInfo::exists(input));
+    EXPECT_TRUE(testsupport::readFile(dir.filePath("out.sml")).contains("Cas A"));
+    // An output named as a save's temporary file is refused, with the reason.
+    const TRun r = run(
+        {"embed", "--sml", doc, wav, "-o", dir.filePath(".pic.wav.0123456789abcdef.orvane-tmp")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("temporary files")) << r.err.constData();
+}
+
+TEST_F(OrvaneTagSafety, ReadingNeverWaitsForAWindowThatHasTheRecordingOpen)
+{
+    // The window holds a shared lock while the recording is open.
+    const int fd = ::open(QFile::encodeName(wav).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(run({"embed", "--sml", doc, wav, "-o", dir.filePath("copy.wav")}).status, 0);
+    EXPECT_EQ(run({"show", wav}).status, 0);
+    EXPECT_LT(timer.elapsed(), 2500) << "a reader waited for the lock";
+    // A tag in place is a writer: it waits, then names what holds the file.
+    const TRun writer = run({"embed", "--sml", doc, wav});
+    ::close(fd);
+    EXPECT_EQ(writer.status, 1);
+    EXPECT_TRUE(writer.err.contains("is open in another program")) << writer.err.constData();
 }
 
 } // namespace

@@ -112,6 +112,7 @@ protected:
         for (const QString &file : testsupport::corpusFiles(kind)) {
             out << dir.filePath(kind + QLatin1Char('/') + QFileInfo(file).fileName());
             testsupport::writeFile(out.last(), testsupport::readFile(file));
+            testsupport::makeQuiet(out.last());
         }
         return out;
     }
@@ -337,6 +338,7 @@ TEST_F(OrvaneTag, ShowsProgressOnlyOnATerminal)
         testsupport::copyInto(testsupport::corpusDir() + "/wav/pcm16-stereo-plain.wav", dir);
     const QString jpg =
         testsupport::copyInto(testsupport::corpusDir() + "/jpg/com-hopper.jpg", dir);
+    testsupport::makeQuiet(wav);
     const TRun piped = run({"embed", "--sml", doc, wav, jpg});
     EXPECT_EQ(piped.status, 0);
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.constData();
@@ -431,6 +433,7 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
     body.replace(28, 8, le64(quint64(audio.size() / 4))); // sample count
     const QString wav = dir.filePath(QStringLiteral("iq.wav"));
     testsupport::writeFile(wav, "RF64" + le32(0xFFFFFFFF) + body);
+    testsupport::makeQuiet(wav);
 
     ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
     const TRun shown = run({"show", "--json", wav});
@@ -476,6 +479,7 @@ TEST_F(OrvaneTag, RecordingsOfEverySixtyFourBitFormAreTaggedAndShown)
         SCOPED_TRACE(form.toStdString());
         const QString wav = dir.filePath(QString::fromLatin1(form) + QStringLiteral(".wav"));
         testsupport::writeFile(wav, SmallWideRecording(form));
+        testsupport::makeQuiet(wav);
         const TRun embedded = run({"embed", "--sml", doc, wav});
         ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
         const TRun shown = run({"show", "--json", wav});

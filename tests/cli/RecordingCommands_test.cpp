@@ -77,9 +77,11 @@ protected:
 
     QString Path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
 
+    // A file written long ago: a recording that is no longer being recorded.
     QString Write(const char *name, const QByteArray &bytes) const
     {
         testsupport::writeFile(Path(name), bytes);
+        testsupport::makeQuiet(Path(name));
         return Path(name);
     }
 };

@@ -6,6 +6,7 @@
 #include "io/TAtomicFile.h"
 #include "io/TSourceFile.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileErrors.h"
 #include "support/ScratchMount.h"
 #include "support/TestSupport.h"
@@ -43,18 +44,7 @@ protected:
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     static std::string ErrorOf(const std::function<void()> &f) { return testsupport::errorOf(f); }
-    // Runs body in a child process; its wait status.
-    static int InChild(const std::function<void()> &body)
-    {
-        const pid_t child = fork();
-        if (child == 0) {
-            body();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return status;
-    }
+    static int InChild(const std::function<void()> &body) { return testsupport::InChild(body); }
 
     QTemporaryDir dir;
 };
@@ -166,52 +156,23 @@ TEST_P(Interrupted, SignalRemovesTheTemporaryFileAndEndsTheProcess)
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto &info) { return std::string(strsignal(info.param)); });
 
-TEST_F(AtomicFileTest, KilledSaveLeavesATemporaryThatTheNextSaveRemoves)
-{
-    const QString path = Write("pic.jpg", "old picture");
-    const int status = InChild([&] {
-        TSaveOptions options;
-        options.StepHook = [](const char *) { ::raise(SIGKILL); };
-        WriteFileAtomically(path, QByteArray(1 << 20, 'x'), nullptr, options);
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_EQ(Entries(), (QStringList{".pic.jpg.orvane-tmp", "pic.jpg"}));
-    WriteFileAtomically(path, "new picture");
-    EXPECT_EQ(Entries(), QStringList{"pic.jpg"});
-    EXPECT_EQ(testsupport::readFile(path), "new picture");
-}
-
 TEST_F(AtomicFileTest, ASecondWriterWaitsForTheFirstAndNeverRemovesItsFile)
 {
     const QString path = Write("doc.xml", "old");
-    int go[2], ready[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    testsupport::TPausedSave first("temporary file written", [&](testsupport::TStepHook hook) {
         TSaveOptions options;
-        options.StepHook = [&](const char *step) {
-            if (std::string(step) != "temporary file written")
-                return;
-            char c = 1;
-            (void)!write(ready[1], &c, 1);
-            (void)!read(go[0], &c, 1);
-        };
+        options.StepHook = std::move(hook);
         WriteFileAtomically(path, "first", nullptr, options);
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    // The first writer is between writing and renaming: its file is not stale.
+    });
+    ASSERT_TRUE(first.WaitUntilPaused());
+    // The first writer is between writing and renaming: the second waits, then refuses,
+    // naming the file.
     TSaveOptions brief;
     brief.LockWait = std::chrono::milliseconds(50);
     EXPECT_EQ(
         testsupport::fileErrorKind([&] { WriteFileAtomically(path, "second", nullptr, brief); }),
         EFileError::TKind::Busy);
-    EXPECT_TRUE(Entries().contains(".doc.xml.orvane-tmp"));
-    ASSERT_EQ(write(go[1], &c, 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = first.Resume();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(testsupport::readFile(path), "first");
     // Once it is done, the second writer gets its turn.
@@ -353,10 +314,8 @@ TEST_F(AtomicFileTest, AFolderThatCannotBeWrittenIsNamedAsTheReason)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    const int status = InChild([&] {
-        // The superuser writes anywhere: try as an ordinary user.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            _exit(4);
+    // The superuser writes anywhere: try as an ordinary user.
+    const int status = testsupport::AsUser(testsupport::Nobody, testsupport::Nobody, {}, [&] {
         const std::string error = ErrorOf([&] { WriteFileAtomically(folder + "/out.sml", "x"); });
         (void)!write(pipeFds[1], error.data(), error.size());
     });

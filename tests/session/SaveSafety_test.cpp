@@ -4,6 +4,8 @@
 #include "SessionTest.h"
 
 #include "Riff/TRiffRW.h"
+#include "io/TSourceFile.h"
+#include "support/ChildProcess.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::Picture;
@@ -123,6 +127,60 @@ TEST_F(SaveSafetyTest, ARecordingIsNeverSavedOverTheOpenDocument)
     EXPECT_EQ(script.Messages().back(),
               QStringLiteral("station.xml is the open SML file.\r\nNothing was saved."));
     EXPECT_EQ(readFile(sml), StationDocument(QStringLiteral("Vega")));
+}
+
+TEST_F(SaveSafetyTest, AnOpenRecordingIsHeldForReadersAndExclusivelyOnlyWhileItIsSaved)
+{
+    const QString wav = PathOf(QStringLiteral("night.wav"));
+    writeFile(wav, Recording('\x10'));
+    OpenWav(wav);
+    const auto open = [&](TLockMode mode) {
+        return testsupport::errorOf([&] {
+            TSourceFile::Open(wav, {mode, std::chrono::milliseconds(0), true});
+        });
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "opened" : "after a save");
+        // A program that only reads it goes on; one that would write it waits.
+        EXPECT_EQ(open(TLockMode::Shared), "");
+        EXPECT_NE(open(TLockMode::Exclusive), "");
+        Run([&] { session->SaveWAVCommand(); });
+        ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete")) << LastError();
+    }
+}
+
+// A member of a shared group folder tags another member's picture: asked, the picture is
+// written in place and keeps its owner.
+TEST_F(SaveSafetyTest, APictureOfAnotherGroupMemberIsAskedAboutAndKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making two users' files in a group folder needs the superuser";
+    constexpr gid_t group = 4000;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 02775), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, group), 0);
+    const QString jpg = PathOf(QStringLiteral("waterfall.jpg"));
+    writeFile(jpg, Picture());
+    const QByteArray native = QFile::encodeName(jpg);
+    ASSERT_EQ(::chown(native.constData(), 4001, group), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0664), 0);
+    const QByteArray picture = readFile(jpg);
+
+    const int status = testsupport::AsUser(4002, 4002, {group}, [&] {
+        OpenJpg(jpg);
+        script.Answer(TModalResult::Yes);
+        Run([&] { session->SaveJPGCommand(); });
+        const bool asked = !script.Messages().empty() &&
+                           script.Messages().back().contains(QStringLiteral("another user"));
+        ::_exit(asked && view.StatusPanel(5) == QStringLiteral("... JPG save complete") ? 0 : 3);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not asked, or not saved";
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4001u);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_NE(readFile(jpg), picture);
 }
 
 } // namespace

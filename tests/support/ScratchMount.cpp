@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <fcntl.h>
 #include <linux/fiemap.h>
@@ -32,50 +33,112 @@ QString Run(const QString &program, const QStringList &arguments)
     return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()).trimmed();
 }
 
+QString Tool(const QString &name)
+{
+    return QStandardPaths::findExecutable(name,
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+// The kernel has a driver for the filesystem (built in or loaded).
+bool KernelHas(const QString &type)
+{
+    QFile list(QStringLiteral("/proc/filesystems"));
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : list.readAll().split('\n'))
+        if (line.simplified().split(' ').last() == type.toUtf8())
+            return true;
+    return false;
+}
+
 } // namespace
 
-TScratchMount::TScratchMount(const QString &type, int sizeMiB)
+TScratchMount::TScratchMount(const QString &type, int sizeMiB) : FSizeMiB(sizeMiB)
 {
     if (::geteuid() != 0) {
         FReason = QStringLiteral("mounting a scratch %1 needs the superuser").arg(type);
         return;
     }
     QDir(FDir.path()).mkdir(QStringLiteral("mnt"));
-    QStringList arguments;
-    if (type == QLatin1String("tmpfs")) {
-        arguments = {QStringLiteral("-t"),      QStringLiteral("tmpfs"),
-                     QStringLiteral("-o"),      QStringLiteral("size=%1k").arg(sizeMiB * 1024),
-                     QStringLiteral("scratch"), Path()};
-    } else {
-        const QString mkfs = QStandardPaths::findExecutable(
-            QStringLiteral("mkfs.") + type, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        if (mkfs.isEmpty()) {
-            FReason = QStringLiteral("mkfs.%1 is not installed").arg(type);
-            return;
-        }
-        const QString image = FDir.filePath(QStringLiteral("image"));
-        QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMiB) << 20)) {
-            FReason = QStringLiteral("cannot make the %1 image").arg(type);
-            return;
-        }
-        file.close();
-        if (const QString error = Run(mkfs, {QStringLiteral("-q"), image}); !error.isEmpty()) {
-            FReason = error;
-            return;
-        }
-        arguments = {QStringLiteral("-o"), QStringLiteral("loop"), image, Path()};
-    }
-    FReason = Run(QStringLiteral("mount"), arguments);
+    QDir(FDir.path()).mkdir(QStringLiteral("under"));
+    const bool imageless = type == QLatin1String("tmpfs") || type == QLatin1String("noxattr");
+    const QString image = imageless ? QString() : MakeImage(type, sizeMiB);
+    if (!imageless && image.isEmpty())
+        return;
+    FReason = Mount(type, image);
     FMounted = FReason.isEmpty();
     if (!FMounted)
         FReason = QStringLiteral("cannot mount a scratch %1: %2").arg(type, FReason);
 }
 
+QString TScratchMount::MakeImage(const QString &type, int sizeMiB)
+{
+    const QString mkfs = Tool(QStringLiteral("mkfs.") + type);
+    if (mkfs.isEmpty()) {
+        FReason = QStringLiteral("mkfs.%1 is not installed").arg(type);
+        return {};
+    }
+    const QString image = FDir.filePath(QStringLiteral("image"));
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMiB) << 20)) {
+        FReason = QStringLiteral("cannot make the %1 image").arg(type);
+        return {};
+    }
+    file.close();
+    const QStringList quiet = type == QLatin1String("vfat") || type == QLatin1String("exfat")
+                                  ? QStringList()
+                                  : QStringList{QStringLiteral("-q")};
+    if (const QString error = Run(mkfs, quiet + QStringList{image}); !error.isEmpty()) {
+        FReason = error;
+        return {};
+    }
+    return image;
+}
+
+// Mounts the kind at Path(); empty when it is mounted, else why not.
+QString TScratchMount::Mount(const QString &type, const QString &image)
+{
+    FDriver = type;
+    if (type == QLatin1String("tmpfs"))
+        return Run(QStringLiteral("mount"),
+                   {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=%1k").arg(FSizeMiB * 1024), QStringLiteral("scratch"),
+                    Path()});
+    if (type == QLatin1String("noxattr")) {
+        FDriver = QStringLiteral("bindfs --xattr-none (FUSE)");
+        if (Tool(QStringLiteral("bindfs")).isEmpty())
+            return QStringLiteral("bindfs is not installed");
+        return Run(QStringLiteral("bindfs"), {QStringLiteral("--xattr-none"),
+                                              FDir.filePath(QStringLiteral("under")), Path()});
+    }
+    if (KernelHas(type) || type == QLatin1String("xfs") || type == QLatin1String("btrfs"))
+        return Run(QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("loop"), image, Path()});
+    // No driver in the kernel: the FUSE one, as a desktop without it would use.
+    if (type == QLatin1String("vfat")) {
+        FDriver = QStringLiteral("vfat through FUSE (fusefat)");
+        if (Tool(QStringLiteral("fusefat")).isEmpty())
+            return QStringLiteral("the kernel has no vfat and fusefat is not installed");
+        return Run(QStringLiteral("fusefat"), {QStringLiteral("-s"), QStringLiteral("-o"),
+                                               QStringLiteral("rw+"), image, Path()});
+    }
+    FDriver = QStringLiteral("exfat through FUSE (exfat-fuse)");
+    if (Tool(QStringLiteral("mount.exfat-fuse")).isEmpty())
+        return QStringLiteral("the kernel has no exfat and exfat-fuse is not installed");
+    return Run(QStringLiteral("mount"),
+               {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), QStringLiteral("-o"),
+                QStringLiteral("loop"), image, Path()});
+}
+
 TScratchMount::~TScratchMount()
 {
-    if (FMounted)
-        Run(QStringLiteral("umount"), {Path()});
+    if (!FMounted)
+        return;
+    // A FUSE daemon may still hold the mount for a moment after the last file closed.
+    for (int attempt = 0; attempt < 50 && !Run(QStringLiteral("umount"), {Path()}).isEmpty();
+         ++attempt)
+        QThread::msleep(20);
 }
 
 qint64 SharedBytes(const QString &name)

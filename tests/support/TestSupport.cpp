@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace testsupport
 {
@@ -56,6 +59,15 @@ void writeSparseFile(const QString &path, qint64 size,
         written = written && f.seek(offset) && f.write(bytes) == bytes.size();
     if (!written)
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void makeQuiet(const QString &path)
+{
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= 3600;
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + path.toStdString());
 }
 
 QString copyInto(const QString &source, const QTemporaryDir &dir)

@@ -54,6 +54,10 @@ void writeFile(const QString &path, const QByteArray &bytes);
 void writeSparseFile(const QString &path, qint64 size,
                      const std::vector<std::pair<qint64, QByteArray>> &pieces);
 
+// Sets the file's modification time an hour back: a recording that a recorder finished
+// long ago, which a tag in place does not take for one still being recorded.
+void makeQuiet(const QString &path);
+
 // Copies a file into dir and returns the copy's path.
 QString copyInto(const QString &source, const QTemporaryDir &dir);
 

@@ -1,0 +1,150 @@
+#include "Riff/TInPlaceWriter.h"
+
+#include "Riff/ERiffError.h"
+#include "Riff/RiffFields.h"
+
+#include "io/EFileError.h"
+
+using namespace rifffields;
+
+namespace
+{
+
+// Cut bytes are kept to be put back up to this much (a retired tail, a filler's end).
+constexpr qint64 MostKept = qint64(16) << 20;
+
+} // namespace
+
+TInPlaceWriter::TInPlaceWriter(TFileHandle &file, const QString &name, const TFileIdentity &loaded,
+                               TStepHook step)
+    : FFile(file), FName(name), FStep(std::move(step)), FState(loaded)
+{
+}
+
+EFileError TInPlaceWriter::Changed() const
+{
+    return EFileError(
+        QStringLiteral("File \"%1\" was changed by another program while it was being saved")
+            .arg(FName),
+        EFileError::TKind::Changed, FName);
+}
+
+QByteArray TInPlaceWriter::Read(qint64 at, qint64 size) const
+{
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    bytes.truncate(int(FFile.ReadAt(at, bytes.data(), size)));
+    return bytes;
+}
+
+// Throws unless the file is exactly as this save left it (and, with expected, holds
+// those bytes at at).
+void TInPlaceWriter::Expect(qint64 at, const QByteArray &expected) const
+{
+    const TFileIdentity now = TFileIdentity::Of(FFile.Stat());
+    if (!now.SameState(FState))
+        throw Changed();
+    if (at >= 0 && !expected.isEmpty() && Read(at, expected.size()) != expected)
+        throw Changed();
+}
+
+// Records the state a write of this save left (its size, and the times it set).
+void TInPlaceWriter::Wrote()
+{
+    FState = TFileIdentity::Of(FFile.Stat());
+    if (FStep)
+        FStep("write");
+}
+
+void TInPlaceWriter::Put(qint64 at, const QByteArray &bytes, const char *text,
+                         const QByteArray &expected)
+{
+    Expect(at, expected);
+    FJournal.push_back({TEntry::TKind::Bytes, at, Read(at, bytes.size()), bytes});
+    const bool written = FFile.WriteAt(at, bytes.constData(), bytes.size()) == bytes.size();
+    Wrote();
+    RIFF_CHECK_WRITE(written, text, FFile);
+}
+
+void TInPlaceWriter::Fill(qint64 at, const TFileHandle *source, qint64 sourceAt,
+                          const QByteArray &data, qint64 size,
+                          const std::function<void(qint64)> &progress)
+{
+    Expect();
+    const qint64 written = source ? FFile.CopyFrom(*source, sourceAt, at, size, progress)
+                                  : FFile.WriteAt(at, data.constData(), size);
+    Wrote();
+    RIFF_CHECK_WRITE(written == size, "Can't write chunk data", FFile);
+}
+
+void TInPlaceWriter::Resize(qint64 size)
+{
+    Expect();
+    const qint64 old = FState.Size;
+    if (size > old)
+        FJournal.push_back({TEntry::TKind::Grown, old, {}, {}, size});
+    else if (size < old)
+        FJournal.push_back({TEntry::TKind::Cut,
+                            size,
+                            old - size <= MostKept ? Read(size, old - size) : QByteArray(),
+                            {}});
+    const bool done = FFile.Truncate(size);
+    Wrote();
+    if (!done)
+        throw EFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(FName, FFile.LastError()));
+}
+
+void TInPlaceWriter::Zero(qint64 from, qint64 to)
+{
+    Expect();
+    const bool done = FFile.WriteZeros(from, to);
+    Wrote();
+    RIFF_CHECK_WRITE(done, "Can't write chunk data", FFile);
+}
+
+void TInPlaceWriter::Sync(const char *step)
+{
+    Expect();
+    if (!FFile.Sync())
+        throw EFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(FName, FFile.LastError()));
+    // Another file renamed into the name's place is another program's work too.
+    const auto named = TFileIdentity::OfPath(FName);
+    if (named && !named->SameFile(FState))
+        throw Changed();
+    if (FStep)
+        FStep(step);
+}
+
+bool TInPlaceWriter::Undo()
+{
+    bool all = true;
+    for (auto entry = FJournal.rbegin(); entry != FJournal.rend(); ++entry)
+        all = UndoEntry(*entry) && all;
+    FJournal.clear();
+    return FFile.Sync() && all;
+}
+
+bool TInPlaceWriter::UndoEntry(const TEntry &entry)
+{
+    const qint64 size = FFile.Stat().st_size;
+    switch (entry.Kind) {
+    case TEntry::TKind::Bytes:
+        return Read(entry.At, entry.New.size()) == entry.New &&
+               FFile.WriteAt(entry.At, entry.Old.constData(), entry.Old.size()) == entry.Old.size();
+    case TEntry::TKind::Cut:
+        return size == entry.At && !entry.Old.isEmpty() &&
+               FFile.WriteAt(entry.At, entry.Old.constData(), entry.Old.size()) == entry.Old.size();
+    case TEntry::TKind::Grown:
+        if (size == entry.To)
+            return FFile.Truncate(entry.At);
+        if (size > entry.To && entry.To - entry.At >= ChunkHeaderSize &&
+            Read(entry.At, ChunkHeaderSize) == QByteArray(int(ChunkHeaderSize), '\0')) {
+            // Another program wrote after what this save added: that stays reachable.
+            const QByteArray junk = HeaderBytes(JunkId, entry.To - entry.At - ChunkHeaderSize);
+            FFile.WriteAt(entry.At, junk.constData(), junk.size());
+        }
+        return false;
+    }
+    return false;
+}
