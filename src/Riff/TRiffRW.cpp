@@ -204,20 +204,7 @@ void TRiffRW::SaveToFile(const QString &Filename)
     // One writer at a time, and never over a file another program wrote since the load.
     // The lock the load took (a window holds a shared one while the file is open) comes
     // back afterwards, on the new file too.
-    const TLockMode held = FSource->File.Handle().LockMode();
-    struct TRestore {
-        TSourceFile &File;
-        TLockMode Mode;
-        ~TRestore()
-        {
-            try {
-                File.Lock(Mode, std::chrono::milliseconds(0));
-            } catch (const EFileError &) {
-                // Another program took the file the moment this one let go: it holds it.
-            }
-        }
-    } restore{FSource->File, held};
-    FSource->File.Lock(TLockMode::Exclusive, FSaveOptions.LockWait);
+    const TSourceFile::TExclusive exclusive(FSource->File, FSaveOptions.LockWait);
     FSource->File.CheckPathUnchanged();
     if (!SaveInPlace())
         SaveNewFile(Filename, true);

@@ -102,6 +102,23 @@ void TSourceFile::Lock(TLockMode mode, std::chrono::milliseconds wait)
     FHandle.Lock(mode, wait);
 }
 
+TSourceFile::TExclusive::TExclusive(TSourceFile &file, std::chrono::milliseconds wait)
+    : FFile(file), FHeld(file.FHandle.LockMode())
+{
+    FFile.Lock(TLockMode::Exclusive, wait);
+}
+
+TSourceFile::TExclusive::~TExclusive()
+{
+    if (!FFile.IsOpen())
+        return;
+    try {
+        FFile.Lock(FHeld, std::chrono::milliseconds(0));
+    } catch (const EFileError &) {
+        // Another program took the file the moment this one let go: it holds it now.
+    }
+}
+
 void TSourceFile::Refresh()
 {
     FIdentity = TFileIdentity::Of(FHandle.Stat());

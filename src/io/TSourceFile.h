@@ -68,6 +68,22 @@ public:
     // Takes or changes the lock (see TFileHandle::Lock); Busy when the wait runs out.
     void Lock(TLockMode mode, std::chrono::milliseconds wait);
 
+    // Holds the file exclusively while a save of it runs, and afterwards gives back the lock
+    // it held before (a window's shared one while the file is open), also when the save
+    // failed. Throws EFileError (Busy) when the exclusive lock is not had within wait.
+    class TExclusive
+    {
+    public:
+        TExclusive(TSourceFile &file, std::chrono::milliseconds wait);
+        ~TExclusive();
+        TExclusive(const TExclusive &) = delete;
+        TExclusive &operator=(const TExclusive &) = delete;
+
+    private:
+        TSourceFile &FFile;
+        TLockMode FHeld;
+    };
+
     // After this program wrote the file in place: its current state is the one to keep.
     void Refresh();
     // The same with the state this program's own last write left (a change by another

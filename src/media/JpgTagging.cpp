@@ -9,6 +9,8 @@
 #include "io/TAtomicFile.h"
 #include "io/TSourceFile.h"
 
+#include <optional>
+
 QByteArray ReplaceJpgStationDocument(const QByteArray &picture, const QByteArray &comment)
 {
     const TJpgBytes bytes(picture);
@@ -100,11 +102,12 @@ void writeChanged(TAtomicFile &temp, const TFileHandle &source, qint64 size,
 void TagJpgPicture(TJpgSource &source, const QString &target, const QString &text,
                    const TTagProgress &progress, const TSaveOptions &options)
 {
+    // One writer at a time over the picture (the lock it held comes back afterwards); and
+    // what is read for the copy must be the picture as it was opened.
+    std::optional<TSourceFile::TExclusive> exclusive;
     try {
-        // One writer at a time over the picture; and what is read for the copy must be
-        // the picture as it was opened.
         if (source.File.IsTarget(target))
-            source.File.Lock(TLockMode::Exclusive, options.LockWait);
+            exclusive.emplace(source.File, options.LockWait);
         source.File.CheckContentUnchanged();
     } catch (const EFileError &e) {
         throw EMediaError(target, e);

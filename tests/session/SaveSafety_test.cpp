@@ -149,6 +149,28 @@ TEST_F(SaveSafetyTest, AnOpenRecordingIsHeldForReadersAndExclusivelyOnlyWhileItI
     }
 }
 
+// A picture save that fails gives the picture back to readers: the window holds it shared
+// again, not exclusively until it is closed.
+TEST_F(SaveSafetyTest, AFailedPictureSaveGivesThePictureBackToReaders)
+{
+    const QString jpg = PathOf(QStringLiteral("waterfall.jpg"));
+    writeFile(jpg, Picture());
+    OpenJpg(jpg);
+    QFile file(jpg);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("x"); // another program writes the picture meanwhile: the save is refused
+    file.close();
+    Run([&] { session->SaveJPGCommand(); });
+    ASSERT_NE(view.StatusPanel(5), QStringLiteral("... JPG save complete"));
+    const auto open = [&](TLockMode mode) {
+        return testsupport::errorOf([&] {
+            TSourceFile::Open(jpg, {mode, std::chrono::milliseconds(0), true});
+        });
+    };
+    EXPECT_EQ(open(TLockMode::Shared), "");
+    EXPECT_NE(open(TLockMode::Exclusive), "");
+}
+
 // A member of a shared group folder tags another member's picture: asked, the picture is
 // written in place and keeps its owner.
 TEST_F(SaveSafetyTest, APictureOfAnotherGroupMemberIsAskedAboutAndKeepsItsOwner)
