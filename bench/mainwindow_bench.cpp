@@ -31,7 +31,8 @@ public:
     }
     QString OpenFileName(const TFileDialogSpec &) override { return FFile; }
     QString SaveFileName(const TFileDialogSpec &) override { return FFile; }
-    bool PrintDialog() override { return false; }
+    std::optional<TPrintTarget> PrintDialog(const QPageLayout &) override { return {}; }
+    bool PageSetupDialog(QPageLayout &) override { return false; }
 
 private:
     QString FFile;

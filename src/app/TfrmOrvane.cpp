@@ -194,7 +194,10 @@ void TfrmOrvane::BuildMenus()
     mnuSMLFile->addSeparator();
     QAction *FilePrintItem = action(mnuSMLFile, QStringLiteral("&Print"), "FilePrintItem");
     FilePrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
+    QAction *mnuExportPDF = action(mnuSMLFile, QStringLiteral("&Export PDF..."), "mnuExportPDF");
+    QAction *mnuPrintSetup = action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
+    sml.Commands = {{FilePrintItem, &TGroupState::CanPrint},
+                    {mnuExportPDF, &TGroupState::CanPrint}};
     // The recent files go between these two separators.
     mnuSMLFile->addSeparator();
     FRecentEnd = mnuSMLFile->addSeparator();
@@ -226,6 +229,8 @@ void TfrmOrvane::BuildMenus()
 
     Bind(mnuDefaultSML, &TfrmOrvane::btnDefaultSMLClick);
     Bind(FilePrintItem, &TfrmOrvane::FilePrintItemClick);
+    Bind(mnuExportPDF, &TfrmOrvane::mnuExportPDFClick);
+    Bind(mnuPrintSetup, &TfrmOrvane::mnuPrintSetupClick);
     Bind(mnuFileExitItem, &TfrmOrvane::mnuFileExitItemClick);
     Bind(mnuAbout, &TfrmOrvane::mnuAboutClick);
     connect(mnuShowHints, &QAction::toggled, this,
@@ -567,14 +572,7 @@ bool TfrmOrvane::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Print, Exit, About ---
-
-void TfrmOrvane::FilePrintItemClick()
-{
-    if (Dialogs().PrintDialog())
-        Dialogs().MessageDlg(QStringLiteral("This function not implemented yet."),
-                             TMsgDlgButtons::OK);
-}
+// --- Exit, About ---
 
 void TfrmOrvane::mnuFileExitItemClick()
 {
@@ -623,6 +621,8 @@ void TfrmOrvane::SetGroupState(TFileGroup group, const TGroupState &state)
     }
     if (w.Menu)
         w.Menu->setEnabled(state.MenuEnabled);
+    for (const auto &[action, enabled] : w.Commands)
+        action->setEnabled(state.*enabled);
 }
 
 void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)

@@ -88,7 +88,9 @@ public:
     void OpenJPG(const QString &FileName) { FSession->OpenJPG(FileName); }
     bool SaveJPG(const QString &FileName) { return FSession->SaveJPG(FileName); }
     void mnuShowHintsClick();
-    void FilePrintItemClick();
+    void FilePrintItemClick() { FSession->PrintCommand(); }
+    void mnuPrintSetupClick() { FSession->PrintSetupCommand(); }
+    void mnuExportPDFClick() { FSession->ExportPDFCommand(); }
     void mnuFileExitItemClick();
     void mnuAboutClick();
 
@@ -160,6 +162,8 @@ private:
         QAbstractButton *Open = nullptr, *Save = nullptr, *SaveAs = nullptr;
         QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuSaveAs = nullptr;
         QAction *Menu = nullptr; // the menu as a whole; null for the SML group
+        // The group's further menu entries, each with the state that enables it.
+        std::vector<std::pair<QAction *, bool TGroupState::*>> Commands;
     };
 
     void BuildMenus();

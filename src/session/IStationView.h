@@ -28,12 +28,14 @@ struct TGroupState {
     bool CanSave = false;    // Save ("Tag && Save")
     bool CanSaveAs = false;  // Save As ("Tag && SaveAs")
     bool MenuEnabled = true; // the group's menu as a whole
+    // The SML group's Print and Export PDF.
+    bool CanPrint = false;
 
     friend bool operator==(const TGroupState &a, const TGroupState &b)
     {
         return a.Enabled == b.Enabled && a.Ready == b.Ready && a.Lit == b.Lit &&
                a.CanOpen == b.CanOpen && a.CanSave == b.CanSave && a.CanSaveAs == b.CanSaveAs &&
-               a.MenuEnabled == b.MenuEnabled;
+               a.MenuEnabled == b.MenuEnabled && a.CanPrint == b.CanPrint;
     }
     friend bool operator!=(const TGroupState &a, const TGroupState &b) { return !(a == b); }
 };

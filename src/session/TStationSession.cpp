@@ -468,7 +468,7 @@ void TStationSession::UpdateSmlCommands()
     const bool file = !FSMLFileName.isEmpty();
     UpdateGroup(TFileGroup::SML, [active, file](TGroupState &g) {
         g.CanSave = active && file;
-        g.CanSaveAs = active;
+        g.CanSaveAs = g.CanPrint = active;
     });
 }
 
