@@ -5,6 +5,7 @@
 #include "app/GroupColour.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
+#include "app/TRecordingPanel.h"
 #include "app/TSaveProgress.h"
 #include "app/TStatusPanel.h"
 #include "app/WindowSettings.h"
@@ -211,6 +212,10 @@ void TfrmOrvane::BuildMenus()
     wav.MenuOpen = action(mnuWAVFile, QStringLiteral("&Open "), "mnuOpenWAV");
     wav.MenuSave = action(mnuWAVFile, QStringLiteral("&Save"), "mnuTagSaveWAV");
     wav.MenuSaveAs = action(mnuWAVFile, QStringLiteral("Save &As"), "mnuTagSaveWAVAs");
+    mnuWAVFile->addSeparator();
+    QAction *mnuTakeRecordingValues = action(
+        mnuWAVFile, QStringLiteral("&Take Values from Recording..."), "mnuTakeRecordingValues");
+    wav.Commands = {{mnuTakeRecordingValues, &TGroupState::CanTakeValues}};
 
     QMenu *mnuJPGFile = menu(QStringLiteral("JPG File"), "mnuJPGFile");
     TGroupWidgets &jpg = GroupWidgets(TFileGroup::JPG);
@@ -231,6 +236,7 @@ void TfrmOrvane::BuildMenus()
     Bind(FilePrintItem, &TfrmOrvane::FilePrintItemClick);
     Bind(mnuExportPDF, &TfrmOrvane::mnuExportPDFClick);
     Bind(mnuPrintSetup, &TfrmOrvane::mnuPrintSetupClick);
+    Bind(mnuTakeRecordingValues, &TfrmOrvane::mnuTakeRecordingValuesClick);
     Bind(mnuFileExitItem, &TfrmOrvane::mnuFileExitItemClick);
     Bind(mnuAbout, &TfrmOrvane::mnuAboutClick);
     connect(mnuShowHints, &QAction::toggled, this,
@@ -354,6 +360,8 @@ void TfrmOrvane::BuildPages()
     StationPage->InstallSMLGroup(smlGroup);
     AntennaPage = new TAntennaPage;
     ReceiverPage = new TReceiverPage;
+    FRecordingPanel = new TRecordingPanel;
+    ReceiverPage->InstallRecordingPanel(FRecordingPanel);
     tsLog = new TLogPage;
 
     const struct {
@@ -633,6 +641,11 @@ void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)
 void TfrmOrvane::ShowPreview(const QImage &picture)
 {
     StationPage->ShowPicture(picture);
+}
+
+void TfrmOrvane::ShowRecording(const TRecordingShown &recording)
+{
+    FRecordingPanel->Show(recording);
 }
 
 void TfrmOrvane::LetPaint()

@@ -33,6 +33,7 @@ class QPushButton;
 class QTabWidget;
 class TIndicatorLight;
 class TLogPage;
+class TRecordingPanel;
 class TStatusPanels;
 
 class TfrmOrvane : public QMainWindow, private IStationView
@@ -91,6 +92,7 @@ public:
     void FilePrintItemClick() { FSession->PrintCommand(); }
     void mnuPrintSetupClick() { FSession->PrintSetupCommand(); }
     void mnuExportPDFClick() { FSession->ExportPDFCommand(); }
+    void mnuTakeRecordingValuesClick() { FSession->TakeRecordingValuesCommand(); }
     void mnuFileExitItemClick();
     void mnuAboutClick();
 
@@ -217,6 +219,7 @@ private:
     void SetGroupState(TFileGroup group, const TGroupState &state) override;
     void SetFileNameBox(TFileGroup group, const QString &text) override;
     void ShowPreview(const QImage &picture) override;
+    void ShowRecording(const TRecordingShown &recording) override;
     void LetPaint() override;
     std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) override;
     void Log(const QString &text) override;
@@ -233,6 +236,7 @@ private:
     TAntennaPage *AntennaPage = nullptr;
     TReceiverPage *ReceiverPage = nullptr;
     TLogPage *tsLog = nullptr;
+    TRecordingPanel *FRecordingPanel = nullptr;
     QPushButton *btnOpenSMLFile = nullptr;
     QPushButton *btnSMLSave = nullptr;
     QPushButton *btnSMLSaveAs = nullptr;

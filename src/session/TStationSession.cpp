@@ -165,6 +165,7 @@ void TStationSession::RawXMLRefresh()
     FRawXML =
         FDocument->Active() ? FormatXMLData(FDocument->XML().join(QLatin1Char('\n'))) : QString();
     FView.SetRawXML(FRawXML);
+    ShowRecording();
 }
 
 void TStationSession::CollectAntennaNow()
@@ -446,6 +447,7 @@ void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString
     if (rawLines) {
         FRawXML = FDocument->XML().join(QLatin1Char('\n'));
         FView.SetRawXML(FRawXML);
+        ShowRecording();
     } else {
         RawXMLRefresh();
     }
@@ -764,10 +766,13 @@ bool TStationSession::SaveMedia(TFileGroup group, const QString &fileName)
 
 void TStationSession::ReleaseMedia(TFileGroup group)
 {
-    if (group == TFileGroup::JPG)
+    if (group == TFileGroup::JPG) {
         FPicture.reset();
-    else if (FRecording)
+        return;
+    }
+    if (FRecording)
         FRecording->Clear();
+    ForgetRecordingFacts();
 }
 
 void TStationSession::OpenMediaCommand(TFileGroup group)

@@ -8,6 +8,7 @@
 
 #include "Riff/TRiffRW.h"
 #include "media/JpgTagging.h"
+#include "media/RecordingComparison.h"
 #include "session/IStationView.h"
 #include "session/IUserDialogs.h"
 #include "sml/KOVA_SML.h"
@@ -149,6 +150,16 @@ public:
     // Export PDF: asks for a file, collects the pages and writes the station sheet into it.
     void ExportPDFCommand();
 
+    // --- What the recording says (TStationSession_Recording.cpp) ---
+    // What the open recording says about itself; nullopt while none is open.
+    const std::optional<TRecordingFacts> &RecordingFacts() const { return FRecordingFacts; }
+    // Where the document differs from the open recording (none without either).
+    std::vector<TRecordingDifference> RecordingDifferences();
+    // Takes the recording's values into the document after listing the changes (on the
+    // pages as they are now): Yes writes them and the pages show them; Cancel changes
+    // nothing.
+    void TakeRecordingValuesCommand();
+
 private:
     // Loads a document into a new object with the session's options.
     static std::unique_ptr<TXMLDocument> NewDocument();
@@ -262,6 +273,12 @@ private:
     void ExportSheet(const QString &fileName, const QPageSize &size);
     // The sheet's pages at the start: A4, or Letter where the locale measures in US units.
     static QPageLayout DefaultSheetLayout();
+    // What the open recording says: read when it opens, forgotten when it goes.
+    void LearnRecordingFacts();
+    void ForgetRecordingFacts();
+    // Shows the recording beside the current document, and whether its values can be
+    // taken (the rule of TakeRecordingValuesCommand).
+    void ShowRecording();
 
     IUserDialogs &FDialogs;
     IStationView &FView;
@@ -274,6 +291,7 @@ private:
     std::array<TMediaGroup, 2> FMedia; // WAV, JPG
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;
+    std::optional<TRecordingFacts> FRecordingFacts;
     QPageLayout FSheetLayout = DefaultSheetLayout();
     std::array<TGroupState, 3> FGroups;
     QString FRawXML;

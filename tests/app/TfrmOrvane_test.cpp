@@ -662,6 +662,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {Ctl<QAction>(w, "mnuOpenWAV"), "&Open ", ""},
         {Ctl<QAction>(w, "mnuTagSaveWAV"), "&Save", ""},
         {Ctl<QAction>(w, "mnuTagSaveWAVAs"), "Save &As", ""},
+        {Ctl<QAction>(w, "mnuTakeRecordingValues"), "&Take Values from Recording...", ""},
         {Ctl<QMenu>(w, "mnuJPGFile")->menuAction(), "JPG File", ""},
         {Ctl<QAction>(w, "mnuOpenJPG"), "Open", ""},
         {Ctl<QAction>(w, "mnuTagSaveJPG"), "&Save", ""},
