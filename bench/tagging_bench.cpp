@@ -47,7 +47,8 @@ public:
     }
     QString OpenFileName(const TFileDialogSpec &) override { return Open; }
     QString SaveFileName(const TFileDialogSpec &) override { return Save; }
-    bool PrintDialog() override { return false; }
+    std::optional<TPrintTarget> PrintDialog(const QPageLayout &) override { return {}; }
+    bool PageSetupDialog(QPageLayout &) override { return false; }
 };
 
 double Time(const std::function<void()> &step)

@@ -1,10 +1,10 @@
 #include "app/TQtUserDialogs.h"
 
+#include "app/PrintDialogs.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStringList>
 
 namespace
@@ -122,9 +122,12 @@ QString TQtUserDialogs::SaveFileName(const TFileDialogSpec &spec)
     return Run(dialog);
 }
 
-bool TQtUserDialogs::PrintDialog()
+std::optional<TPrintTarget> TQtUserDialogs::PrintDialog(const QPageLayout &layout)
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    return RunPrintDialog(layout, QApplication::activeWindow());
+}
+
+bool TQtUserDialogs::PageSetupDialog(QPageLayout &layout)
+{
+    return RunPageSetupDialog(layout, QApplication::activeWindow());
 }

@@ -1,4 +1,5 @@
-// The program's dialogs on the real Qt widgets (QMessageBox, QFileDialog, QPrintDialog).
+// The program's dialogs on the real Qt widgets (QMessageBox, QFileDialog, QPrintDialog,
+// QPageSetupDialog).
 #pragma once
 
 #include "session/IUserDialogs.h"
@@ -15,7 +16,8 @@ public:
                             TMsgDlgType type = TMsgDlgType::None) override;
     QString OpenFileName(const TFileDialogSpec &spec) override;
     QString SaveFileName(const TFileDialogSpec &spec) override;
-    bool PrintDialog() override;
+    std::optional<TPrintTarget> PrintDialog(const QPageLayout &layout) override;
+    bool PageSetupDialog(QPageLayout &layout) override;
 };
 
 // Turns a "Description|pattern|Description|pattern" filter into Qt's

@@ -5,6 +5,7 @@
 #include "app/GroupColour.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
+#include "app/TRecordingPanel.h"
 #include "app/TSaveProgress.h"
 #include "app/TStatusPanel.h"
 #include "app/WindowSettings.h"
@@ -194,7 +195,10 @@ void TfrmOrvane::BuildMenus()
     mnuSMLFile->addSeparator();
     QAction *FilePrintItem = action(mnuSMLFile, QStringLiteral("&Print"), "FilePrintItem");
     FilePrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
+    QAction *mnuExportPDF = action(mnuSMLFile, QStringLiteral("&Export PDF..."), "mnuExportPDF");
+    QAction *mnuPrintSetup = action(mnuSMLFile, QStringLiteral("Prin&t Setup..."), "mnuPrintSetup");
+    sml.Commands = {{FilePrintItem, &TGroupState::CanPrint},
+                    {mnuExportPDF, &TGroupState::CanPrint}};
     // The recent files go between these two separators.
     mnuSMLFile->addSeparator();
     FRecentEnd = mnuSMLFile->addSeparator();
@@ -208,6 +212,10 @@ void TfrmOrvane::BuildMenus()
     wav.MenuOpen = action(mnuWAVFile, QStringLiteral("&Open "), "mnuOpenWAV");
     wav.MenuSave = action(mnuWAVFile, QStringLiteral("&Save"), "mnuTagSaveWAV");
     wav.MenuSaveAs = action(mnuWAVFile, QStringLiteral("Save &As"), "mnuTagSaveWAVAs");
+    mnuWAVFile->addSeparator();
+    QAction *mnuTakeRecordingValues = action(
+        mnuWAVFile, QStringLiteral("&Take Values from Recording..."), "mnuTakeRecordingValues");
+    wav.Commands = {{mnuTakeRecordingValues, &TGroupState::CanTakeValues}};
 
     QMenu *mnuJPGFile = menu(QStringLiteral("JPG File"), "mnuJPGFile");
     TGroupWidgets &jpg = GroupWidgets(TFileGroup::JPG);
@@ -226,6 +234,9 @@ void TfrmOrvane::BuildMenus()
 
     Bind(mnuDefaultSML, &TfrmOrvane::btnDefaultSMLClick);
     Bind(FilePrintItem, &TfrmOrvane::FilePrintItemClick);
+    Bind(mnuExportPDF, &TfrmOrvane::mnuExportPDFClick);
+    Bind(mnuPrintSetup, &TfrmOrvane::mnuPrintSetupClick);
+    Bind(mnuTakeRecordingValues, &TfrmOrvane::mnuTakeRecordingValuesClick);
     Bind(mnuFileExitItem, &TfrmOrvane::mnuFileExitItemClick);
     Bind(mnuAbout, &TfrmOrvane::mnuAboutClick);
     connect(mnuShowHints, &QAction::toggled, this,
@@ -349,6 +360,8 @@ void TfrmOrvane::BuildPages()
     StationPage->InstallSMLGroup(smlGroup);
     AntennaPage = new TAntennaPage;
     ReceiverPage = new TReceiverPage;
+    FRecordingPanel = new TRecordingPanel;
+    ReceiverPage->InstallRecordingPanel(FRecordingPanel);
     tsLog = new TLogPage;
 
     const struct {
@@ -567,14 +580,7 @@ bool TfrmOrvane::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Print, Exit, About ---
-
-void TfrmOrvane::FilePrintItemClick()
-{
-    if (Dialogs().PrintDialog())
-        Dialogs().MessageDlg(QStringLiteral("This function not implemented yet."),
-                             TMsgDlgButtons::OK);
-}
+// --- Exit, About ---
 
 void TfrmOrvane::mnuFileExitItemClick()
 {
@@ -623,6 +629,8 @@ void TfrmOrvane::SetGroupState(TFileGroup group, const TGroupState &state)
     }
     if (w.Menu)
         w.Menu->setEnabled(state.MenuEnabled);
+    for (const auto &[action, enabled] : w.Commands)
+        action->setEnabled(state.*enabled);
 }
 
 void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)
@@ -633,6 +641,11 @@ void TfrmOrvane::SetFileNameBox(TFileGroup group, const QString &text)
 void TfrmOrvane::ShowPreview(const QImage &picture)
 {
     StationPage->ShowPicture(picture);
+}
+
+void TfrmOrvane::ShowRecording(const TRecordingShown &recording)
+{
+    FRecordingPanel->Show(recording);
 }
 
 void TfrmOrvane::LetPaint()

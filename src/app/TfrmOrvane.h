@@ -33,6 +33,7 @@ class QPushButton;
 class QTabWidget;
 class TIndicatorLight;
 class TLogPage;
+class TRecordingPanel;
 class TStatusPanels;
 
 class TfrmOrvane : public QMainWindow, private IStationView
@@ -88,7 +89,10 @@ public:
     void OpenJPG(const QString &FileName) { FSession->OpenJPG(FileName); }
     bool SaveJPG(const QString &FileName) { return FSession->SaveJPG(FileName); }
     void mnuShowHintsClick();
-    void FilePrintItemClick();
+    void FilePrintItemClick() { FSession->PrintCommand(); }
+    void mnuPrintSetupClick() { FSession->PrintSetupCommand(); }
+    void mnuExportPDFClick() { FSession->ExportPDFCommand(); }
+    void mnuTakeRecordingValuesClick() { FSession->TakeRecordingValuesCommand(); }
     void mnuFileExitItemClick();
     void mnuAboutClick();
 
@@ -160,6 +164,8 @@ private:
         QAbstractButton *Open = nullptr, *Save = nullptr, *SaveAs = nullptr;
         QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuSaveAs = nullptr;
         QAction *Menu = nullptr; // the menu as a whole; null for the SML group
+        // The group's further menu entries, each with the state that enables it.
+        std::vector<std::pair<QAction *, bool TGroupState::*>> Commands;
     };
 
     void BuildMenus();
@@ -213,6 +219,7 @@ private:
     void SetGroupState(TFileGroup group, const TGroupState &state) override;
     void SetFileNameBox(TFileGroup group, const QString &text) override;
     void ShowPreview(const QImage &picture) override;
+    void ShowRecording(const TRecordingShown &recording) override;
     void LetPaint() override;
     std::unique_ptr<ISaveProgress> BeginSaveProgress(const QString &action) override;
     void Log(const QString &text) override;
@@ -229,6 +236,7 @@ private:
     TAntennaPage *AntennaPage = nullptr;
     TReceiverPage *ReceiverPage = nullptr;
     TLogPage *tsLog = nullptr;
+    TRecordingPanel *FRecordingPanel = nullptr;
     QPushButton *btnOpenSMLFile = nullptr;
     QPushButton *btnSMLSave = nullptr;
     QPushButton *btnSMLSaveAs = nullptr;

@@ -32,7 +32,8 @@ public:
     }
     QString OpenFileName(const TFileDialogSpec &) override { return {}; }
     QString SaveFileName(const TFileDialogSpec &) override { return {}; }
-    bool PrintDialog() override { return false; }
+    std::optional<TPrintTarget> PrintDialog(const QPageLayout &) override { return {}; }
+    bool PageSetupDialog(QPageLayout &) override { return false; }
 };
 
 bool Save(const QPixmap &picture, const QDir &dir, const QString &name)

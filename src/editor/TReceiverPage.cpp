@@ -77,6 +77,12 @@ TReceiverPage::TReceiverPage(QWidget *parent) : QWidget(parent)
     FFields = Fields();
 }
 
+void TReceiverPage::InstallRecordingPanel(QWidget *panel)
+{
+    // Below the stretch: the groups above keep their places.
+    static_cast<QBoxLayout *>(layout())->addWidget(panel);
+}
+
 QWidget *TReceiverPage::BuildReceiver()
 {
     gbReceiver = Named(MakeGroup(QStringLiteral("Receiver"), QString(), this), "gbReceiver");

@@ -32,6 +32,9 @@ class TReceiverPage : public QWidget
 public:
     explicit TReceiverPage(QWidget *parent = nullptr);
 
+    // Puts the window's recording panel at the foot of the page, below everything else.
+    void InstallRecordingPanel(QWidget *panel);
+
     // Document to controls. Missing tested attributes show empty texts, 0, or 1 for
     // the calibration gain; a missing optional element clears its box and leaves its
     // fields. Errors of the document layer pass to the caller; the controls before

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "media/TagProgress.h"
+#include "session/RecordingShown.h"
 #include "sml/KOVA_SML.h"
 
 #include <QImage>
@@ -28,12 +29,16 @@ struct TGroupState {
     bool CanSave = false;    // Save ("Tag && Save")
     bool CanSaveAs = false;  // Save As ("Tag && SaveAs")
     bool MenuEnabled = true; // the group's menu as a whole
+    // The SML group's Print and Export PDF; the WAV group's Take Values from Recording.
+    bool CanPrint = false;
+    bool CanTakeValues = false;
 
     friend bool operator==(const TGroupState &a, const TGroupState &b)
     {
         return a.Enabled == b.Enabled && a.Ready == b.Ready && a.Lit == b.Lit &&
                a.CanOpen == b.CanOpen && a.CanSave == b.CanSave && a.CanSaveAs == b.CanSaveAs &&
-               a.MenuEnabled == b.MenuEnabled;
+               a.MenuEnabled == b.MenuEnabled && a.CanPrint == b.CanPrint &&
+               a.CanTakeValues == b.CanTakeValues;
     }
     friend bool operator!=(const TGroupState &a, const TGroupState &b) { return !(a == b); }
 };
@@ -76,6 +81,8 @@ public:
     virtual void SetStatusPanel(int index, const QString &text) = 0;
     // The picture preview; a null image clears it.
     virtual void ShowPreview(const QImage &picture) = 0;
+    // What the open recording says beside the document (nothing when none is open).
+    virtual void ShowRecording(const TRecordingShown &recording) = 0;
 
     // The short display name of a path, as the file-name boxes show it.
     virtual QString ShortName(const QString &path) const = 0;

@@ -1,12 +1,17 @@
-// Message boxes, file dialogs and the print dialog of the program, behind one
-// small interface owned by the main window. The program uses TQtUserDialogs;
+// Message boxes, file dialogs, the print dialog and the page setup of the program, behind
+// one small interface owned by the main window. The program uses TQtUserDialogs;
 // tests hand the window a scripted stand-in that answers without blocking.
 //
 // Example (a Yes/No/Cancel question without icon):
 //   if (Dialogs().MessageDlg(text, TMsgDlgButtons::YesNoCancel) == TModalResult::Yes) ...
 #pragma once
 
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 // The icon of a message box.
 enum class TMsgDlgType { None, Information, Warning, Error };
@@ -28,6 +33,14 @@ struct TFileDialogSpec {
     QString FileName;   // file name proposed in the dialog; empty: none
 };
 
+// Where the print dialog sends the pages: a printer to paint on, or, when the user prints
+// into a PDF file, that file, which the program writes itself (as every file it writes).
+struct TPrintTarget {
+    std::unique_ptr<QPagedPaintDevice> Printer; // null when printing into File
+    QString File;
+    QPageLayout Layout; // the pages the user left in the dialog (for File)
+};
+
 class IUserDialogs
 {
 public:
@@ -45,6 +58,10 @@ public:
     // It never asks before replacing an existing file.
     virtual QString SaveFileName(const TFileDialogSpec &spec) = 0;
 
-    // Shows the platform's print dialog with default settings; false when cancelled.
-    virtual bool PrintDialog() = 0;
+    // Shows the platform's print dialog for pages of layout; nullopt when cancelled.
+    virtual std::optional<TPrintTarget> PrintDialog(const QPageLayout &layout) = 0;
+
+    // Shows the page setup on layout, which takes what the user chose; false (layout as it
+    // was) when cancelled.
+    virtual bool PageSetupDialog(QPageLayout &layout) = 0;
 };

@@ -166,6 +166,7 @@ void TStationSession::RawXMLRefresh()
     FRawXML =
         FDocument->Active() ? FormatXMLData(FDocument->XML().join(QLatin1Char('\n'))) : QString();
     FView.SetRawXML(FRawXML);
+    ShowRecording();
 }
 
 void TStationSession::CollectAntennaNow()
@@ -447,6 +448,7 @@ void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString
     if (rawLines) {
         FRawXML = FDocument->XML().join(QLatin1Char('\n'));
         FView.SetRawXML(FRawXML);
+        ShowRecording();
     } else {
         RawXMLRefresh();
     }
@@ -469,7 +471,7 @@ void TStationSession::UpdateSmlCommands()
     const bool file = !FSMLFileName.isEmpty();
     UpdateGroup(TFileGroup::SML, [active, file](TGroupState &g) {
         g.CanSave = active && file;
-        g.CanSaveAs = active;
+        g.CanSaveAs = g.CanPrint = active;
     });
 }
 
@@ -797,10 +799,13 @@ bool TStationSession::SaveMedia(TFileGroup group, const QString &fileName)
 
 void TStationSession::ReleaseMedia(TFileGroup group)
 {
-    if (group == TFileGroup::JPG)
+    if (group == TFileGroup::JPG) {
         FPicture.reset();
-    else if (FRecording)
+        return;
+    }
+    if (FRecording)
         FRecording->Clear();
+    ForgetRecordingFacts();
 }
 
 void TStationSession::OpenMediaCommand(TFileGroup group)

@@ -9,10 +9,12 @@
 #include "Riff/TRiffRW.h"
 #include "io/EFileError.h"
 #include "media/JpgTagging.h"
+#include "media/RecordingComparison.h"
 #include "session/IStationView.h"
 #include "session/IUserDialogs.h"
 #include "sml/KOVA_SML.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -136,6 +138,29 @@ public:
     void SaveJPGCommand() { SaveMediaCommand(TFileGroup::JPG); }
     void SaveJPGAsCommand() { SaveMediaAsCommand(TFileGroup::JPG); }
 
+    // --- The station data sheet (TStationSession_Sheet.cpp) ---
+    // The pages Print and Export PDF lay the sheet out on: A4 (Letter where the locale
+    // measures in US units) in portrait, until Print Setup changes them.
+    const QPageLayout &SheetPageLayout() const { return FSheetLayout; }
+    // Print: the print dialog, then the pages are collected into the document and its
+    // station sheet is printed (or written as PDF, when the dialog prints into a file).
+    void PrintCommand();
+    // Print Setup: the page size (A4 or Letter) of the next Print and Export PDF; the sheet
+    // is laid out in portrait.
+    void PrintSetupCommand();
+    // Export PDF: asks for a file, collects the pages and writes the station sheet into it.
+    void ExportPDFCommand();
+
+    // --- What the recording says (TStationSession_Recording.cpp) ---
+    // What the open recording says about itself; nullopt while none is open.
+    const std::optional<TRecordingFacts> &RecordingFacts() const { return FRecordingFacts; }
+    // Where the document differs from the open recording (none without either).
+    std::vector<TRecordingDifference> RecordingDifferences();
+    // Takes the recording's values into the document after listing the changes (on the
+    // pages as they are now): Yes writes them and the pages show them; Cancel changes
+    // nothing.
+    void TakeRecordingValuesCommand();
+
 private:
     // Loads a document into a new object with the session's options.
     static std::unique_ptr<TXMLDocument> NewDocument();
@@ -248,6 +273,18 @@ private:
     // False, after telling the user, when target is one of the other open files.
     bool TargetIsFree(const QString &target,
                       const std::vector<std::pair<QString, QString>> &others);
+    // Collects the pages and writes the station sheet on pages of that size into fileName
+    // as PDF, unless fileName is one of the open files or the user declines to split its
+    // hard links. Status panel 5 tells how it went.
+    void ExportSheet(const QString &fileName, const QPageSize &size);
+    // The sheet's pages at the start: A4, or Letter where the locale measures in US units.
+    static QPageLayout DefaultSheetLayout();
+    // What the open recording says: read when it opens, forgotten when it goes.
+    void LearnRecordingFacts();
+    void ForgetRecordingFacts();
+    // Shows the recording beside the current document, and whether its values can be
+    // taken (the rule of TakeRecordingValuesCommand).
+    void ShowRecording();
 
     IUserDialogs &FDialogs;
     IStationView &FView;
@@ -260,6 +297,8 @@ private:
     std::array<TMediaGroup, 2> FMedia; // WAV, JPG
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;
+    std::optional<TRecordingFacts> FRecordingFacts;
+    QPageLayout FSheetLayout = DefaultSheetLayout();
     std::array<TGroupState, 3> FGroups;
     QString FRawXML;
     QString FSavedText; // the document as last loaded or saved

@@ -33,6 +33,7 @@ QString ReasonOf(const std::exception &e)
 void TStationSession::OpenWAVfile(const QString &fileName)
 {
     const QString shortName = FView.ShortName(fileName);
+    ForgetRecordingFacts();
     SetMediaFile(TFileGroup::WAV, fileName);
     UpdateGroup(TFileGroup::WAV, [](TGroupState &g) { g.Lit = false; });
 
@@ -61,6 +62,7 @@ void TStationSession::OpenWAVfile(const QString &fileName)
         FDialogs.MessageDlg(QStringLiteral("This WAV File is corrupt..."), TMsgDlgButtons::OK);
         return;
     }
+    LearnRecordingFacts();
     const int sml = StationChunkIndex(*FRecording);
     std::function<QString()> text;
     if (sml >= 0)

@@ -602,7 +602,7 @@ TEST_F(MainWindowTest, StatusPanelsShowWholeTextsOrShortenThemWithTheWholeTextAs
     EXPECT_TRUE(Ctl<QLabel>(w, "pnlStatus5")->text().startsWith(QStringLiteral("Error Loading")));
 }
 
-// --- Frame: hints, print, menus, block diagram ---
+// --- Frame: hints, menus, block diagram ---
 
 TEST_F(MainWindowTest, HintsSwitchAndStatusPanel)
 {
@@ -631,22 +631,6 @@ TEST_F(MainWindowTest, HintsSwitchAndStatusPanel)
     EXPECT_EQ(w.StatusPanel(3), QStringLiteral("turn on/off all hints"));
 }
 
-TEST_F(MainWindowTest, PrintShowsTheNoticeOnlyWhenConfirmed)
-{
-    TfrmOrvane &w = Start();
-    script->ConfirmPrint(false);
-    Ctl<QAction>(w, "FilePrintItem")->trigger();
-    EXPECT_TRUE(script->Messages().empty());
-
-    script->ConfirmPrint(true).Answer(TModalResult::OK);
-    Ctl<QAction>(w, "FilePrintItem")->trigger();
-    ASSERT_EQ(script->Messages().size(), 1u);
-    EXPECT_EQ(script->Messages().front(), QStringLiteral("This function not implemented yet."));
-
-    Ctl<QAction>(w, "mnuPrintSetup")->trigger();
-    EXPECT_EQ(script->Asked().size(), 3u);
-}
-
 TEST_F(MainWindowTest, ExitClosesAndStoresThePosition)
 {
     TfrmOrvane &w = Start();
@@ -671,12 +655,14 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {Ctl<QAction>(w, "mnuSaveSML"), "&Save ", "Ctrl+S"},
         {Ctl<QAction>(w, "mnuSaveSMLAs"), "Save &As...", ""},
         {Ctl<QAction>(w, "FilePrintItem"), "&Print", "Ctrl+P"},
+        {Ctl<QAction>(w, "mnuExportPDF"), "&Export PDF...", ""},
         {Ctl<QAction>(w, "mnuPrintSetup"), "Prin&t Setup...", ""},
         {Ctl<QAction>(w, "mnuFileExitItem"), "E&xit", ""},
         {Ctl<QMenu>(w, "mnuWAVFile")->menuAction(), "&WAV File", ""},
         {Ctl<QAction>(w, "mnuOpenWAV"), "&Open ", ""},
         {Ctl<QAction>(w, "mnuTagSaveWAV"), "&Save", ""},
         {Ctl<QAction>(w, "mnuTagSaveWAVAs"), "Save &As", ""},
+        {Ctl<QAction>(w, "mnuTakeRecordingValues"), "&Take Values from Recording...", ""},
         {Ctl<QMenu>(w, "mnuJPGFile")->menuAction(), "JPG File", ""},
         {Ctl<QAction>(w, "mnuOpenJPG"), "Open", ""},
         {Ctl<QAction>(w, "mnuTagSaveJPG"), "&Save", ""},

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 class TFakeView : public IStationView
@@ -20,6 +21,8 @@ public:
     QString Target;
     QString CreatedOn;
     int ConstID = 0;
+    // The Receiver page's sample rate, when the document shown has one.
+    std::optional<QString> SamplingRate;
     // What the session showed.
     std::map<TFileGroup, TGroupState> Groups;
     std::map<TFileGroup, QString> NameBoxes;
@@ -45,7 +48,12 @@ public:
         ConstID = title->Get_Target()->Get_ConstID();
     }
     void ShowAntenna(const IXMLKOVA_Station_EquipmentSetup_Antenna &) override { ++ShowSteps; }
-    void ShowReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &) override { ++ShowSteps; }
+    void ShowReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver) override
+    {
+        ++ShowSteps;
+        const auto aToD = receiver->ChildNodes()->FindNode(QStringLiteral("A_To_D"));
+        SamplingRate = aToD ? aToD->GetAttribute(QStringLiteral("SamplingRate")) : std::nullopt;
+    }
     void CollectTitle(const IXMLKOVA_Station_TitleBlock &title, const QString &sml,
                       const QString &jpg, const QString &wav) override
     {
@@ -61,9 +69,11 @@ public:
     {
         ++CollectSteps;
     }
-    void CollectReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &) override
+    void CollectReceiver(const IXMLKOVA_Station_EquipmentSetup_Receiver &receiver) override
     {
         ++CollectSteps;
+        if (SamplingRate)
+            receiver->Get_A_To_D()->SetAttribute(QStringLiteral("SamplingRate"), *SamplingRate);
     }
     void CommitTyping() override {}
     void SetCreatedOn(const QString &text) override { CreatedOn = text; }
@@ -87,6 +97,8 @@ public:
             Panels[size_t(index)] = text;
     }
     void ShowPreview(const QImage &picture) override { Preview = picture; }
+    void ShowRecording(const TRecordingShown &recording) override { Recording = recording; }
+    TRecordingShown Recording; // what the session last showed of the open recording
     // Names are shown whole: the window's shortening depends on its font.
     QString ShortName(const QString &path) const override { return path; }
     void LetPaint() override {}

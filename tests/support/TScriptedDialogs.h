@@ -14,13 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class TScriptedDialogs : public IUserDialogs
 {
 public:
-    enum class TKind { Message, Open, Save, Print };
+    enum class TKind { Message, Open, Save, Print, PageSetup };
+
+    // Answers a print dialog shown for pages of the layout: where the pages go, or nullopt
+    // for Cancel.
+    using TPrintAnswer = std::function<std::optional<TPrintTarget>(const QPageLayout &)>;
 
     // One dialog the program asked for, with what it showed.
     struct TAsked {
@@ -29,6 +34,7 @@ public:
         TMsgDlgButtons Buttons = TMsgDlgButtons::OK;
         TMsgDlgType Type = TMsgDlgType::None;
         TFileDialogSpec Spec; // file dialogs
+        QPageLayout Layout;   // the print dialog's and the page setup's pages
     };
 
     ~TScriptedDialogs() override
@@ -41,14 +47,32 @@ public:
     // Queues the answer to the next message box.
     TScriptedDialogs &Answer(TModalResult result)
     {
-        return Queue({TKind::Message, result, {}, {}});
+        return Queue({TKind::Message, result, {}, {}, {}});
     }
     // Queues the file chosen in the next open dialog; empty cancels it.
-    TScriptedDialogs &ChooseOpen(const QString &path) { return Queue({TKind::Open, {}, path, {}}); }
+    TScriptedDialogs &ChooseOpen(const QString &path)
+    {
+        return Queue({TKind::Open, {}, path, {}, {}});
+    }
     // Queues the file chosen in the next save dialog; empty cancels it.
-    TScriptedDialogs &ChooseSave(const QString &path) { return Queue({TKind::Save, {}, path, {}}); }
+    TScriptedDialogs &ChooseSave(const QString &path)
+    {
+        return Queue({TKind::Save, {}, path, {}, {}});
+    }
     // Queues the answer to the next print dialog.
-    TScriptedDialogs &ConfirmPrint(bool confirm) { return Queue({TKind::Print, {}, {}, confirm}); }
+    TScriptedDialogs &AnswerPrint(TPrintAnswer answer)
+    {
+        return Queue({TKind::Print, {}, {}, std::move(answer), {}});
+    }
+    TScriptedDialogs &CancelPrint()
+    {
+        return AnswerPrint([](const QPageLayout &) { return std::nullopt; });
+    }
+    // Queues the pages chosen in the next page setup; nullopt cancels it.
+    TScriptedDialogs &ChoosePageSetup(const std::optional<QPageLayout> &layout)
+    {
+        return Queue({TKind::PageSetup, {}, {}, {}, layout});
+    }
 
     // Every dialog asked for so far, in order.
     const std::vector<TAsked> &Asked() const { return FAsked; }
@@ -65,7 +89,7 @@ public:
 
     TModalResult MessageDlg(const QString &text, TMsgDlgButtons buttons, TMsgDlgType type) override
     {
-        FAsked.push_back({TKind::Message, text, buttons, type, {}});
+        FAsked.push_back({TKind::Message, text, buttons, type, {}, {}});
         const auto answer = Next(TKind::Message, text);
         if (answer)
             return answer->Result;
@@ -73,21 +97,30 @@ public:
     }
     QString OpenFileName(const TFileDialogSpec &spec) override
     {
-        FAsked.push_back({TKind::Open, {}, TMsgDlgButtons::OK, TMsgDlgType::None, spec});
+        FAsked.push_back({TKind::Open, {}, TMsgDlgButtons::OK, TMsgDlgType::None, spec, {}});
         const auto answer = Next(TKind::Open, spec.Title);
         return answer ? answer->Path : QString();
     }
     QString SaveFileName(const TFileDialogSpec &spec) override
     {
-        FAsked.push_back({TKind::Save, {}, TMsgDlgButtons::OK, TMsgDlgType::None, spec});
+        FAsked.push_back({TKind::Save, {}, TMsgDlgButtons::OK, TMsgDlgType::None, spec, {}});
         const auto answer = Next(TKind::Save, spec.Title);
         return answer ? answer->Path : QString();
     }
-    bool PrintDialog() override
+    std::optional<TPrintTarget> PrintDialog(const QPageLayout &layout) override
     {
-        FAsked.push_back({TKind::Print, {}, TMsgDlgButtons::OK, TMsgDlgType::None, {}});
+        FAsked.push_back({TKind::Print, {}, TMsgDlgButtons::OK, TMsgDlgType::None, {}, layout});
         const auto answer = Next(TKind::Print, {});
-        return answer && answer->Confirm;
+        return answer ? answer->Print(layout) : std::nullopt;
+    }
+    bool PageSetupDialog(QPageLayout &layout) override
+    {
+        FAsked.push_back({TKind::PageSetup, {}, TMsgDlgButtons::OK, TMsgDlgType::None, {}, layout});
+        const auto answer = Next(TKind::PageSetup, {});
+        if (!answer || !answer->Layout)
+            return false;
+        layout = *answer->Layout;
+        return true;
     }
 
 private:
@@ -95,7 +128,8 @@ private:
         TKind Kind;
         TModalResult Result;
         QString Path;
-        bool Confirm;
+        TPrintAnswer Print;
+        std::optional<QPageLayout> Layout;
     };
 
     TScriptedDialogs &Queue(TAnswer answer)
