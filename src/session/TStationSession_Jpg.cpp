@@ -48,7 +48,8 @@ void TStationSession::OpenJPG(const QString &fileName)
         UpdateGroup(TFileGroup::JPG, [](TGroupState &g) { g.Lit = false; });
         throw;
     }
-    FView.ShowPreview(preview.scaled(PreviewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The page fits it into its box in its own proportions.
+    FView.ShowPreview(preview);
 
     const std::optional<TJpgStationDocument> found = FindStationDocument(FPicture->Bytes);
     std::function<QString()> text;
