@@ -85,7 +85,7 @@ TStationPage::TStationPage(QWidget *parent) : QWidget(parent)
     titleFont.setPixelSize(29);
     titleFont.setBold(true);
     lblTitleBlock->setFont(titleFont);
-    lblTitleBlock->setStyleSheet(QStringLiteral("color: #800000;"));
+    SetPageTitleColour(*lblTitleBlock);
     LblHints = label(QStringLiteral("LblHints"), "LblHints");
 
     auto *heading = new QHBoxLayout;
