@@ -1,8 +1,10 @@
 # Writes a gzipped manual page for a program from its own --help and --version, so the
 # page always says what the program says. Run with cmake -P:
 #   -DHELP2MAN=… -DPROGRAM=… -DNAME="one line" -DSEEALSO=other -DOUTPUT=….1.gz
-#   [-DCOMMANDS=a,b]
-# With COMMANDS, "PROGRAM COMMAND --help" of each goes into a COMMANDS section.
+#   [-DCOMMANDS=a,b] [-DEXAMPLES=file]
+# With COMMANDS, "PROGRAM COMMAND --help" of each goes into a COMMANDS section; EXAMPLES
+# names a file of roff text for the EXAMPLES section (a program whose --help has an
+# "Examples:" paragraph gets the section from there).
 set(include ${OUTPUT}.include)
 file(WRITE ${include} "[SEE ALSO]\n.BR ${SEEALSO} (1)\n")
 if(COMMANDS)
@@ -19,6 +21,10 @@ if(COMMANDS)
     string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
     file(APPEND ${include} ".SS ${command}\n.nf\n${text}.fi\n")
   endforeach()
+endif()
+if(EXAMPLES)
+  file(READ ${EXAMPLES} examples)
+  file(APPEND ${include} "[EXAMPLES]\n${examples}")
 endif()
 execute_process(
   COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 --name=${NAME}

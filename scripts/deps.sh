@@ -24,6 +24,9 @@ test=(
   # The package and the validators of the installed files
   lintian desktop-file-utils appstream shared-mime-info bash-completion man-db
   libglib2.0-bin
+  # A stock text editor's desktop entry, beside which the default program of XML files is
+  # checked
+  vim-common
 )
 case "${1:-test}" in
 build) packages=("${build[@]}") ;;

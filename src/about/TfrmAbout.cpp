@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,10 +14,20 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
 {
+
+// The box's design: client width, memo left edge and width, OK button width, and the room
+// kept right of the widest content.
+constexpr int DesignWidth = 273;
+constexpr int MemoLeft = 1;
+constexpr int DesignMemoWidth = 265;
+constexpr int DesignOKWidth = 264;
+constexpr int RightMargin = 7;
 
 QFont pixelFont(int pixels, bool bold = false, bool italic = false, const QString &family = {})
 {
@@ -58,7 +69,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About box:"));
-    setFixedSize(273, 300);
+    setFixedSize(DesignWidth, 300);
     move(440, 187);
     setModal(false);
     QPalette background = palette();
@@ -67,7 +78,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     setAutoFillBackground(true);
 
     pnlAbout->setObjectName(QStringLiteral("pnlAbout"));
-    pnlAbout->setGeometry(0, 0, 273, 300);
+    pnlAbout->setGeometry(0, 0, DesignWidth, 300);
     pnlAbout->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlAbout->setLineWidth(2);
     QPalette white = pnlAbout->palette();
@@ -98,7 +109,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     moInfo = new QPlainTextEdit(QStringLiteral("moInfo"), pnlAbout);
     moInfo->setObjectName(QStringLiteral("moInfo"));
     moInfo->setFont(pixelFont(11, true));
-    moInfo->setGeometry(1, 123, 265, 150);
+    moInfo->setGeometry(MemoLeft, 123, DesignMemoWidth, 150);
     moInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     moInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     moInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,7 +118,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 
     OKButton = new QPushButton(QStringLiteral("OK"), pnlAbout);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(2, 276, 264, 18);
+    OKButton->setGeometry(2, 276, DesignOKWidth, 18);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TfrmAbout::OKButtonClick);
 
@@ -157,6 +168,7 @@ QString TfrmAbout::ShowVersion()
     }
     // Four text heights per line: a tall memo is clipped by the panel, the OK button stays on top.
     moInfo->resize(moInfo->width(), 4 * lineCount * std::abs(moInfo->font().pixelSize()) + 20);
+    FitWidth();
     OKButton->raise();
     // Appending leaves the view at the end of the last line; show the lines from their start.
     moInfo->moveCursor(QTextCursor::Start);
@@ -165,6 +177,28 @@ QString TfrmAbout::ShowVersion()
 
     show();
     return value(VersionInfoReader::FileVersion);
+}
+
+void TfrmAbout::FitWidth()
+{
+    // As wide as its longest line and label (never narrower than its design): no line is
+    // cut at the edge, whatever the fonts of the desktop make of them.
+    const QFontMetrics memoFont(moInfo->font());
+    int memoText = 0;
+    for (const QString &line : moInfo->toPlainText().split(QLatin1Char('\n')))
+        memoText = std::max(memoText, memoFont.horizontalAdvance(line));
+    // The frame, the document's margins and the cursor around the text.
+    const int memoChrome = 2 * moInfo->frameWidth() +
+                           2 * static_cast<int>(std::ceil(moInfo->document()->documentMargin())) +
+                           moInfo->cursorWidth() + 1;
+    int width = std::max(DesignWidth, MemoLeft + memoText + memoChrome +
+                                          (DesignWidth - MemoLeft - DesignMemoWidth));
+    for (const QLabel *label : {lblProductName, lblVersion, lblComments, lblCompanyName, lblCredit})
+        width = std::max(width, label->x() + label->width() + RightMargin);
+    setFixedSize(width, height());
+    pnlAbout->resize(width, pnlAbout->height());
+    moInfo->resize(width - DesignWidth + DesignMemoWidth, moInfo->height());
+    OKButton->resize(width - DesignWidth + DesignOKWidth, OKButton->height());
 }
 
 void TfrmAbout::OKButtonClick()

@@ -32,6 +32,8 @@ public:
 
 private:
     void FormCreate();
+    // Widens the box, its panel, memo and OK button to the longest memo line and label.
+    void FitWidth();
 
     QString FVersionFileName;
     VersionInfoReader FVersionInfo;

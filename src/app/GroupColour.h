@@ -11,7 +11,8 @@ class QWidget;
 QColor ScrollBarColour();
 // Light blue: document open, group ready.
 QColor ActiveCaptionGradientColour();
-// Fills the group's background with colour.
+// Fills the group's background with colour and gives its captions and labels a text
+// colour that stands out on it, whatever the desktop's theme.
 void SetGroupColour(QWidget &group, const QColor &colour);
 // The background colour the group was given; the palette's window colour when none was.
 QColor GroupColour(const QWidget &group);

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 TLogPage::TLogPage(QWidget *parent) : TLogPage(Logger(), parent) {}
 
 TLogPage::TLogPage(TLogger &logger, QWidget *parent)
@@ -19,16 +21,13 @@ TLogPage::TLogPage(TLogger &logger, QWidget *parent)
 
     btnStartLogging->setObjectName(QStringLiteral("btnStartLogging"));
     btnStartLogging->setText(QStringLiteral(" Start / Stop Logging"));
-    btnStartLogging->setGeometry(16, 1, 121, 25);
     connect(btnStartLogging, &QPushButton::clicked, this, &TLogPage::btnStartLoggingClick);
 
     btnClearLog->setObjectName(QStringLiteral("btnClearLog"));
     btnClearLog->setText(QStringLiteral(" Clear Log"));
-    btnClearLog->setGeometry(143, 3, 66, 25);
     connect(btnClearLog, &QPushButton::clicked, this, &TLogPage::btnClearLogClick);
 
     moLog->setObjectName(QStringLiteral("moLog"));
-    moLog->setGeometry(16, 32, 673, 521);
     moLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     moLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     moLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -37,6 +36,21 @@ TLogPage::TLogPage(TLogger &logger, QWidget *parent)
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
     moLog->setPalette(palette);
     moLog->setPlainText(QStringLiteral("moLog"));
+}
+
+void TLogPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The design's places and sizes, buttons wide enough for their captions in the desktop's
+    // font; the memo shrinks with a page smaller than the design, never below a few lines.
+    const int height = std::max(25, btnStartLogging->sizeHint().height());
+    const int start = std::max(121, btnStartLogging->sizeHint().width());
+    btnStartLogging->setGeometry(16, 1, start, height);
+    btnClearLog->setGeometry(16 + start + 6, 3, std::max(66, btnClearLog->sizeHint().width()),
+                             height);
+    const int top = std::max(32, 3 + height + 4);
+    moLog->setGeometry(16, top, std::clamp(width() - 16 - 4, 160, 673),
+                       std::clamp(this->height() - top - 4, 80, 521));
 }
 
 TLogPage::~TLogPage()

@@ -34,6 +34,9 @@ public:
     // Inserts the entry's line, without markup, as the memo's first line.
     void DoOutput(TLogger &sender, const TLoggerOutputInformation &entry);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     TLogger &FLogger;
     QPushButton *btnStartLogging;

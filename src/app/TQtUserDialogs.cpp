@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -55,6 +56,19 @@ void Prepare(QFileDialog &dialog, const TFileDialogSpec &spec)
         dialog.selectFile(spec.FileName);
 }
 
+// The window a dialog belongs to and is centred on: the program's active window, else its
+// main window (the program is not active while a file dropped from another one is opened,
+// nor before its window is first shown). None: the dialog is centred on the screen.
+QWidget *DialogOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 QString Run(QFileDialog &dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
@@ -88,7 +102,7 @@ TModalResult TQtUserDialogs::MessageDlg(const QString &text, TMsgDlgButtons butt
                                         TMsgDlgType type)
 {
     QMessageBox box(StandardIcon(type), ProgramTitle, text, StandardButtons(buttons),
-                    QApplication::activeWindow());
+                    DialogOwner());
     // Messages quote file names and document text: show them as they are.
     box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
@@ -105,7 +119,7 @@ TModalResult TQtUserDialogs::MessageDlg(const QString &text, TMsgDlgButtons butt
 
 QString TQtUserDialogs::OpenFileName(const TFileDialogSpec &spec)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(DialogOwner());
     Prepare(dialog, spec);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -114,7 +128,7 @@ QString TQtUserDialogs::OpenFileName(const TFileDialogSpec &spec)
 
 QString TQtUserDialogs::SaveFileName(const TFileDialogSpec &spec)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(DialogOwner());
     Prepare(dialog, spec);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -124,10 +138,10 @@ QString TQtUserDialogs::SaveFileName(const TFileDialogSpec &spec)
 
 std::optional<TPrintTarget> TQtUserDialogs::PrintDialog(const QPageLayout &layout)
 {
-    return RunPrintDialog(layout, QApplication::activeWindow());
+    return RunPrintDialog(layout, DialogOwner());
 }
 
 bool TQtUserDialogs::PageSetupDialog(QPageLayout &layout)
 {
-    return RunPageSetupDialog(layout, QApplication::activeWindow());
+    return RunPageSetupDialog(layout, DialogOwner());
 }

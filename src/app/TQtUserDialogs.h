@@ -9,7 +9,8 @@ class QWidget;
 class TQtUserDialogs : public IUserDialogs
 {
 public:
-    // Dialogs are parented to the application's active window (none: top level).
+    // Dialogs belong to the application's active window, else to its main window, and are
+    // centred on it (on the screen when there is none).
     TQtUserDialogs() = default;
 
     TModalResult MessageDlg(const QString &text, TMsgDlgButtons buttons,

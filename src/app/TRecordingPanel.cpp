@@ -67,7 +67,7 @@ TRecordingPanel::TRecordingPanel(QWidget *parent) : QFrame(parent)
                                  "QLabel[missing=\"true\"] { color: palette(mid); }"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(4, 1, 4, 1);
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column <= Items; ++column) {

@@ -1,11 +1,10 @@
 #include "app/TStatusPanel.h"
 
-#include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 
 namespace
 {
@@ -26,7 +25,7 @@ TStatusPanel::TStatusPanel(int width, QWidget *parent) : QLabel(parent), FWidth(
     setTextFormat(Qt::PlainText); // file names are shown, never rendered
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
-    setFixedWidth(width);
+    resize(width, sizeHint().height());
 }
 
 void TStatusPanel::SetFullText(const QString &text)
@@ -37,7 +36,9 @@ void TStatusPanel::SetFullText(const QString &text)
 
 int TStatusPanel::NeededWidth() const
 {
-    return fontMetrics().horizontalAdvance(FFullText) + Chrome(*this);
+    // The text's own width with its fractions, as it is drawn at any scale.
+    const qreal text = QFontMetricsF(font()).horizontalAdvance(FFullText);
+    return static_cast<int>(std::ceil(text)) + Chrome(*this);
 }
 
 void TStatusPanel::resizeEvent(QResizeEvent *event)
@@ -48,30 +49,45 @@ void TStatusPanel::resizeEvent(QResizeEvent *event)
 
 void TStatusPanel::ShowFitting()
 {
-    const int room = std::max(0, contentsRect().width() - margin() * 2 - 2);
-    const QString shown = fontMetrics().elidedText(FFullText, Qt::ElideMiddle, room);
+    const QString shown =
+        width() >= NeededWidth()
+            ? FFullText
+            : fontMetrics().elidedText(FFullText, Qt::ElideMiddle,
+                                       std::max(0, contentsRect().width() - margin() * 2 - 2));
     setText(shown);
     setToolTip(shown == FFullText ? QString() : FFullText);
 }
 
-TStatusPanels::TStatusPanels(const std::vector<int> &widths, QWidget *parent) : QWidget(parent)
+TStatusPanels::TStatusPanels(const std::vector<int> &widths, int stretchIndex, QWidget *parent)
+    : QWidget(parent), FStretch(stretchIndex)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Spacing);
     for (const int width : widths) {
         auto *panel = new TStatusPanel(width, this);
         panel->setObjectName(QStringLiteral("pnlStatus%1").arg(FPanels.size()));
-        row->addWidget(panel);
         FPanels.push_back(panel);
     }
-    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 void TStatusPanels::SetText(int index, const QString &text)
 {
     FPanels[size_t(index)]->SetFullText(text);
     Arrange();
+}
+
+int TStatusPanels::RowHeight() const
+{
+    return FPanels.front()->sizeHint().height();
+}
+
+QSize TStatusPanels::sizeHint() const
+{
+    return {0, FRows * RowHeight() + (FRows - 1) * Spacing};
+}
+
+QSize TStatusPanels::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void TStatusPanels::resizeEvent(QResizeEvent *event)
@@ -82,44 +98,65 @@ void TStatusPanels::resizeEvent(QResizeEvent *event)
 
 void TStatusPanels::Arrange()
 {
-    const int room = width() - Spacing * (Count() - 1);
-    std::vector<int> need, wanted;
-    for (const TStatusPanel *panel : FPanels) {
-        need.push_back(panel->NeededWidth());
-        wanted.push_back(std::max(panel->NeededWidth(), panel->DesignWidth()));
+    const int room = std::max(width(), 1);
+    const int height = RowHeight();
+    // The rows are chosen by the design width of the hint panel, not by its text: a long
+    // hint under the mouse never makes the bar jump.
+    std::vector<QRect> places;
+    int x = 0, y = 0, rows = 1;
+    for (std::size_t i = 0; i < FPanels.size(); ++i) {
+        const TStatusPanel &panel = *FPanels[i];
+        const int wanted = int(i) == FStretch ? panel.DesignWidth()
+                                              : std::max(panel.NeededWidth(), panel.DesignWidth());
+        const int width = std::min(wanted, room);
+        if (x > 0 && x + width > room) {
+            x = 0;
+            y += height + Spacing;
+            ++rows;
+        }
+        places.emplace_back(x, y, width, height);
+        x += width + Spacing;
     }
-    const auto sum = [](const std::vector<int> &v) {
-        return std::accumulate(v.begin(), v.end(), 0);
-    };
-    std::vector<int> given = wanted;
-    if (sum(wanted) > room) {
-        // The longest texts give way first: every panel gets what its text needs up to a
-        // common cap, the cap as high as the room allows; what is left goes back to the
-        // design widths in order.
-        std::vector<int> sorted = need;
-        std::sort(sorted.begin(), sorted.end());
-        int cap = 0;
-        int used = 0;
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            const int rest = static_cast<int>(sorted.size() - i);
-            if (used + sorted[i] * rest > room) {
-                cap = std::max(0, (room - used) / rest);
-                break;
-            }
-            used += sorted[i];
-            cap = sorted[i];
-        }
-        int left = room;
-        for (std::size_t i = 0; i < given.size(); ++i) {
-            given[i] = std::min(need[i], cap);
-            left -= given[i];
-        }
-        for (std::size_t i = 0; i < given.size() && left > 0; ++i) {
-            const int more = std::min(left, wanted[i] - given[i]);
-            given[i] += more;
-            left -= more;
+    // The hint panel grows as its text needs, as far as its row has room.
+    if (FStretch >= 0 && std::size_t(FStretch) < places.size()) {
+        QRect &hint = places[size_t(FStretch)];
+        const auto behind = [&hint](const QRect &other) {
+            return other.y() == hint.y() && other.x() > hint.x();
+        };
+        int after = 0;
+        for (const QRect &other : places)
+            if (behind(other))
+                after += other.width() + Spacing;
+        const int free = room - hint.x() - after;
+        const int grown =
+            std::max(hint.width(), std::min(FPanels[size_t(FStretch)]->NeededWidth(), free));
+        const int shift = grown - hint.width();
+        for (QRect &other : places)
+            if (behind(other))
+                other.translate(shift, 0);
+        hint.setWidth(grown);
+    }
+    for (std::size_t i = 0; i < FPanels.size(); ++i)
+        FPanels[i]->setGeometry(places[i]);
+    if (rows != FRows) {
+        FRows = rows;
+        updateGeometry();
+    }
+}
+
+bool TStatusBar::event(QEvent *event)
+{
+    // A widget grown by a row: laid out again, so the bar grows with it. Only then, as the
+    // new layout asks to be laid out too.
+    if (event->type() == QEvent::LayoutRequest) {
+        int height = 0;
+        for (const QWidget *item : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            height = std::max(height, item->minimumSizeHint().height());
+        if (height != FItemsHeight) {
+            FItemsHeight = height;
+            reformat();
+            updateGeometry();
         }
     }
-    for (std::size_t i = 0; i < given.size(); ++i)
-        FPanels[i]->setFixedWidth(std::max(given[i], 8));
+    return QStatusBar::event(event);
 }

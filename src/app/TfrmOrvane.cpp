@@ -3,11 +3,15 @@
 #include "about/BitnessSuffix.h"
 #include "app/ErrorReport.h"
 #include "app/GroupColour.h"
+#include "app/RecentFileCaptions.h"
+#include "app/TBlockDiagramView.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
+#include "app/TManualWindow.h"
 #include "app/TRecordingPanel.h"
 #include "app/TSaveProgress.h"
 #include "app/TStatusPanel.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowSettings.h"
 #include "editor/Hint.h"
 #include "editor/PageControls.h"
@@ -16,13 +20,14 @@
 #include "editor/TNumericEntry.h"
 #include "editor/TReceiverPage.h"
 #include "editor/TStationPage.h"
-#include "sheet/TBlockDiagram.h"
+#include "io/FilePaths.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,13 +40,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -50,6 +60,10 @@ namespace
 {
 
 constexpr std::array<int, 6> PanelWidths{50, 150, 50, 250, 50, 150};
+constexpr int HintPanel = 3;
+
+// The client area the window asks for at first: 768 by 611 below its menu bar.
+constexpr QSize FirstClientSize(768, 611);
 
 // The page's child control of that name; the pages build every control they own.
 template <class T> T *ControlOf(const QWidget &page, const char *name)
@@ -93,13 +107,22 @@ private:
 
 TfrmOrvane::TfrmOrvane(std::unique_ptr<IUserDialogs> dialogs, const QString &settingsFile,
                        QWidget *parent)
-    : QMainWindow(parent), FDialogs(std::move(dialogs)), FSettingsFile(settingsFile)
+    : QMainWindow(parent), FDialogs(std::move(dialogs)), FSettingsFile(settingsFile),
+      FCaption(QStringLiteral("K O V A   O r v a n e"))
 {
-    setWindowTitle(QStringLiteral("K O V A   O r v a n e"));
-    QFont windowFont(QStringLiteral("Sans Serif"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    // No font of its own: the desktop's applies, as in every other program, and the layouts
+    // grow with it.
+    UpdateTitle();
+    // Files dropped anywhere: widgets that take no drop of their own pass it up to here.
+    setAcceptDrops(true);
+    FWatcher = new QFileSystemWatcher(this);
+    FDiskCheck = new QTimer(this);
+    FEditCheck = new QTimer(this);
+    // A file being written sends a burst of notices; it is looked at once they stop.
+    for (QTimer *timer : {FDiskCheck, FEditCheck}) {
+        timer->setSingleShot(true);
+        timer->setInterval(250);
+    }
 
     BuildMenus();
     BuildStatusBar();
@@ -107,7 +130,7 @@ TfrmOrvane::TfrmOrvane(std::unique_ptr<IUserDialogs> dialogs, const QString &set
     FSession = std::make_unique<TStationSession>(*FDialogs, static_cast<IStationView &>(*this));
     BindCommands();
 
-    resize(768, 611 + menuBar()->sizeHint().height());
+    resize(FirstClientSize + QSize(0, menuBar()->sizeHint().height()));
     move(40, 312);
     qApp->installEventFilter(this);
 
@@ -192,6 +215,7 @@ void TfrmOrvane::BuildMenus()
     sml.MenuSave = action(mnuSMLFile, QStringLiteral("&Save "), "mnuSaveSML");
     sml.MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     sml.MenuSaveAs = action(mnuSMLFile, QStringLiteral("Save &As..."), "mnuSaveSMLAs");
+    sml.MenuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuSMLFile->addSeparator();
     QAction *FilePrintItem = action(mnuSMLFile, QStringLiteral("&Print"), "FilePrintItem");
     FilePrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -225,6 +249,9 @@ void TfrmOrvane::BuildMenus()
     jpg.MenuSaveAs = action(mnuJPGFile, QStringLiteral("Save& As"), "mnuTagSaveJPGAs");
 
     QMenu *mnuHelp = menu(QStringLiteral("Help"), "mnuHelp");
+    QAction *mnuManual = action(mnuHelp, QStringLiteral("&Manual"), "mnuManual");
+    mnuManual->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelp->addSeparator();
     mnuShowHints = action(mnuHelp, QStringLiteral("Show Hints"), "mnuShowHints");
     mnuShowHints->setCheckable(true);
     mnuShowHints->setChecked(true);
@@ -239,16 +266,17 @@ void TfrmOrvane::BuildMenus()
     Bind(mnuTakeRecordingValues, &TfrmOrvane::mnuTakeRecordingValuesClick);
     Bind(mnuFileExitItem, &TfrmOrvane::mnuFileExitItemClick);
     Bind(mnuAbout, &TfrmOrvane::mnuAboutClick);
+    Bind(mnuManual, &TfrmOrvane::mnuManualClick);
     connect(mnuShowHints, &QAction::toggled, this,
             [this](bool on) { RunGuarded([this, on] { ApplyHintSwitch(on); }); });
 }
 
 void TfrmOrvane::BuildStatusBar()
 {
-    QStatusBar *sbOrvane = Named(statusBar(), "sbOrvane");
+    auto *sbOrvane = Named(new TStatusBar(this), "sbOrvane");
+    setStatusBar(sbOrvane);
     sbOrvane->setSizeGripEnabled(false);
-    sbOrvane->setMinimumHeight(19);
-    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, sbOrvane);
+    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, HintPanel, sbOrvane);
     sbOrvane->addWidget(FPanels, 1);
     FPanels->SetText(0, QStringLiteral("Stat:"));
     FPanels->SetText(2, QStringLiteral("Hint:"));
@@ -258,7 +286,6 @@ void TfrmOrvane::BuildStatusBar()
 QWidget *TfrmOrvane::BuildSMLGroup()
 {
     auto *gbSML = Named(new QGroupBox(QStringLiteral("SML")), "gbSML");
-    gbSML->setFixedWidth(261);
     SetGroupColour(*gbSML, ScrollBarColour());
 
     auto *ledSMLOpen = Named(new TIndicatorLight(QStringLiteral("SML Open"), gbSML), "ledSMLOpen");
@@ -290,6 +317,18 @@ QWidget *TfrmOrvane::BuildSMLGroup()
     layout->addLayout(buttons);
     layout->addWidget(edSMLFileName);
     layout->addStretch();
+
+    // 261 pixels wide, or wider when the desktop's font needs it for the captions; a
+    // button's caption, not the style's wish for wide buttons, sets its least width.
+    for (QPushButton *button : {btnOpenSMLFile, btnSMLSave, btnSMLSaveAs, btnDefaultSML}) {
+        const QStyle &style = *button->style();
+        button->setMinimumWidth(
+            button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
+            2 * (style.pixelMetric(QStyle::PM_ButtonMargin) +
+                 style.pixelMetric(QStyle::PM_DefaultFrameWidth)) +
+            2);
+    }
+    gbSML->setFixedWidth(std::max(261, gbSML->minimumSizeHint().width()));
 
     TGroupWidgets &sml = GroupWidgets(TFileGroup::SML);
     sml.Group = gbSML;
@@ -333,12 +372,7 @@ QWidget *TfrmOrvane::BuildBlockDiagram()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 24, 3, 3);
-    auto *imgBlockDiagram = Named(new QLabel(page), "imgBlockDiagram");
-    imgBlockDiagram->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgBlockDiagram->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    imgBlockDiagram->setMaximumSize(758, 513);
-    imgBlockDiagram->setPixmap(QPixmap::fromImage(TBlockDiagram::Picture()));
-    layout->addWidget(imgBlockDiagram);
+    layout->addWidget(Named(new TBlockDiagramView(page), "imgBlockDiagram"));
     return page;
 }
 
@@ -347,11 +381,13 @@ void TfrmOrvane::BuildPages()
     pcOrvane = Named(new QTabWidget(this), "pcOrvane");
     pcOrvane->setStatusTip(QStringLiteral(" "));
 
+    // An editing page scrolls when the window is smaller than it (a small screen, a large
+    // scale or font): every control stays reachable.
     const auto hosted = [](QWidget *page) {
-        auto *sheet = new QWidget;
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
+        auto *sheet = new QScrollArea;
+        sheet->setWidget(page);
+        sheet->setWidgetResizable(true);
+        sheet->setFrameShape(QFrame::NoFrame);
         return sheet;
     };
     StationPage = new TStationPage;
@@ -439,6 +475,20 @@ void TfrmOrvane::BindCommands()
         [this] { RunGuarded([this] { FSession->CollectAntennaNow(); }); });
     ReceiverPage->SetCollectRequest(
         [this] { RunGuarded([this] { FSession->CollectReceiverNow(); }); });
+
+    connect(FWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &file) {
+        // A file replaced by a rename leaves the watch behind on the old one.
+        FWatcher->removePath(file);
+        if (QFileInfo::exists(file))
+            FWatcher->addPath(file);
+        FDiskCheck->start();
+    });
+    connect(FWatcher, &QFileSystemWatcher::directoryChanged, FDiskCheck,
+            qOverload<>(&QTimer::start));
+    connect(FDiskCheck, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { FSession->CheckSMLFileOnDisk(); }); });
+    connect(FEditCheck, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { FSession->UpdateModifiedMarker(); }); });
 }
 
 // --- Start-up and close ---
@@ -446,16 +496,20 @@ void TfrmOrvane::BindCommands()
 void TfrmOrvane::FormCreate()
 {
     const TStoredWindow stored = ReadSettings();
+    KeepOnScreen();
     pcOrvane->setCurrentIndex(0);
     mnuShowHintsClick();
     tsLog->SetUpLogger();
     FSession->OpenFirstDocument(stored.SMLFile.value_or(QString()), stored.RecentFiles);
-    setWindowTitle(windowTitle() + BitnessSuffix());
+    FCaption += BitnessSuffix();
+    UpdateTitle();
 }
 
 TStoredWindow TfrmOrvane::ReadSettings()
 {
     const TStoredWindow stored = ReadWindowSettings(FSettingsFile);
+    if (stored.Size)
+        resize(*stored.Size);
     if (stored.Left)
         move(*stored.Left, y());
     if (stored.Top) {
@@ -467,9 +521,77 @@ TStoredWindow TfrmOrvane::ReadSettings()
     return stored;
 }
 
+void TfrmOrvane::KeepOnScreen()
+{
+    // The screen the window opens on: the one holding its top-left corner, else the first.
+    QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the window manager has framed the window its frame is not known: room is kept
+    // for a title bar.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const TWindowPlace place =
+        PlaceOnScreen(pos(), size(), frame, screen->availableGeometry(), minimumSizeHint());
+    resize(place.Size);
+    move(place.Position);
+}
+
+void TfrmOrvane::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Now the frame is known, or about to be.
+    if (!FPlaced) {
+        FPlaced = true;
+        KeepOnScreen();
+    }
+}
+
 void TfrmOrvane::WriteSettings()
 {
-    WriteWindowSettings(FSettingsFile, pos(), FSession->SMLFileName(), FSession->RecentSMLFiles());
+    WriteWindowSettings(FSettingsFile, pos(), size(), FSession->SMLFileName(),
+                        FSession->RecentSMLFiles());
+}
+
+// --- The title bar ---
+
+void TfrmOrvane::UpdateTitle()
+{
+    // "station.sml[*] — K O V A   O r v a n e (64 Bit)": Qt shows "[*]" as "*" while the
+    // window is marked modified; a literal "[*]" in a name is written twice.
+    QString name = FDocumentName;
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name.isEmpty() ? FCaption : name + QStringLiteral("[*] \u2014 ") + FCaption);
+}
+
+void TfrmOrvane::ShowDocumentName(const QString &name)
+{
+    FDocumentName = name;
+    UpdateTitle();
+}
+
+void TfrmOrvane::ShowModified(bool modified)
+{
+    setWindowModified(modified);
+}
+
+// --- Changes of the SML file on disk ---
+
+void TfrmOrvane::WatchSMLFile(const QString &fileName)
+{
+    if (!FWatcher->files().isEmpty())
+        FWatcher->removePaths(FWatcher->files());
+    if (!FWatcher->directories().isEmpty())
+        FWatcher->removePaths(FWatcher->directories());
+    if (fileName.isEmpty())
+        return;
+    // The folder too: a program that replaces the file (write and rename) leaves the watch
+    // on the old one.
+    FWatcher->addPath(fileName);
+    FWatcher->addPath(FolderOf(fileName));
 }
 
 // --- Recent files ---
@@ -483,12 +605,10 @@ void TfrmOrvane::ShowRecentSMLFiles(const QStringList &files)
         old->deleteLater();
     }
     FRecentActions.clear();
+    const QStringList captions = RecentFileCaptions(files);
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files[i];
-        // "&1 station.xml": the number is the access key; an "&" in the name stays one.
-        QString name = QFileInfo(file).fileName();
-        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto *open = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), FSMLMenu);
+        auto *open = new QAction(captions[i], FSMLMenu);
         open->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
         open->setStatusTip(file);
         open->setToolTip(file);
@@ -505,7 +625,30 @@ void TfrmOrvane::ShowRecentSMLFiles(const QStringList &files)
 void TfrmOrvane::OpenFiles(const QStringList &files)
 {
     for (const QString &file : files)
-        RunGuarded([this, &file] { FSession->OpenFile(file); });
+        RunGuarded([this, &file] { FSession->OpenFile(AbsolutePath(file)); });
+}
+
+void TfrmOrvane::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmOrvane::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmOrvane::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: a question it raises would otherwise keep the program
+    // the files came from waiting for the drop to end.
+    QTimer::singleShot(0, this, [this, files] { OpenFiles(files); });
 }
 
 void TfrmOrvane::FormClose()
@@ -545,6 +688,10 @@ bool TfrmOrvane::event(QEvent *event)
         SetStatusPanel(3, static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
+    // Back from another program, which may have changed the SML file: looked at, as text
+    // editors do.
+    if (event->type() == QEvent::WindowActivate)
+        FDiskCheck->start();
     return QMainWindow::event(event);
 }
 
@@ -553,23 +700,32 @@ bool TfrmOrvane::eventFilter(QObject *watched, QEvent *event)
     // Files dropped anywhere on the window are opened, also over a text field, which
     // would otherwise take their names as text.
     const auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget && widget->window() == this) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!DroppedFiles(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
+    if (widget && widget != this && widget->window() == this) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+            dragEnterEvent(static_cast<QDragEnterEvent *>(event));
+            if (event->isAccepted())
                 return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            const QStringList files = DroppedFiles(drop->mimeData());
-            if (!files.isEmpty()) {
-                drop->acceptProposedAction();
-                OpenFiles(files);
+            break;
+        case QEvent::DragMove:
+            dragMoveEvent(static_cast<QDragMoveEvent *>(event));
+            if (event->isAccepted())
                 return true;
-            }
+            break;
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent *>(event));
+            if (event->isAccepted())
+                return true;
+            break;
+        default:
+            break;
         }
     }
+    // An edit on a page may change what a save would write: the title's marker follows.
+    if (widget && pcOrvane->isAncestorOf(widget) &&
+        (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::Wheel || event->type() == QEvent::FocusOut))
+        FEditCheck->start();
     if (event->type() == QEvent::ToolTip && !mnuShowHints->isChecked()) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == pcOrvane || pcOrvane->isAncestorOf(widget)))
@@ -590,6 +746,16 @@ void TfrmOrvane::mnuFileExitItemClick()
 void TfrmOrvane::mnuAboutClick()
 {
     ShowAbout();
+}
+
+void TfrmOrvane::mnuManualClick()
+{
+    auto *manual = findChild<TManualWindow *>(QStringLiteral("frmManual"));
+    if (!manual)
+        manual = new TManualWindow(this);
+    manual->show();
+    manual->raise();
+    manual->activateWindow();
 }
 
 // --- The view of the session ---

@@ -3,6 +3,10 @@
 // document and decides the workflows. It shows the session's state as its IStationView.
 // Every control, menu entry and action carries its control name as its object name, so
 // tests and scripts find them with findChild.
+//
+// It fits the screen it opens on: the editing pages scroll when the window is smaller
+// than they are, the window starts wholly on that screen (shrunk when it must be), and it
+// uses the desktop's font. Files dropped anywhere on it are opened once the drop is over.
 #pragma once
 
 #include "app/WindowSettings.h"
@@ -23,6 +27,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QFileSystemWatcher;
+class QTimer;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -89,6 +95,8 @@ public:
     void OpenJPG(const QString &FileName) { FSession->OpenJPG(FileName); }
     bool SaveJPG(const QString &FileName) { return FSession->SaveJPG(FileName); }
     void mnuShowHintsClick();
+    // Help / "Manual": the manual (what orvane(1) says) in a window of its own.
+    void mnuManualClick();
     void FilePrintItemClick() { FSession->PrintCommand(); }
     void mnuPrintSetupClick() { FSession->PrintSetupCommand(); }
     void mnuExportPDFClick() { FSession->ExportPDFCommand(); }
@@ -97,7 +105,8 @@ public:
     void mnuAboutClick();
 
     // Opens files named from outside (command line, drop), each by its content through
-    // the workflow of its kind; an error is reported and the next file is opened.
+    // the workflow of its kind; an error is reported and the next file is opened. A name
+    // that is not absolute is taken in the current folder.
     void OpenFiles(const QStringList &files);
 
     // Shown by Help / "About"; set by the program entry after creating the About box.
@@ -154,6 +163,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The widgets that show one file group and its menu.
@@ -182,6 +195,9 @@ private:
     void FormCreate();
     // Puts the window where the settings say; returns what they hold.
     TStoredWindow ReadSettings();
+    // Moves and, where it must, shrinks the window so that it lies wholly on its screen.
+    void KeepOnScreen();
+    void UpdateTitle();
     void FormClose();
     void WriteSettings();
     void ApplyHintSwitch(bool on);
@@ -225,9 +241,20 @@ private:
     void Log(const QString &text) override;
     // The SML File menu's entries for the recent files.
     void ShowRecentSMLFiles(const QStringList &files) override;
+    void ShowDocumentName(const QString &name) override;
+    void ShowModified(bool modified) override;
+    void WatchSMLFile(const QString &fileName) override;
 
     std::unique_ptr<IUserDialogs> FDialogs;
     QString FSettingsFile;
+    QString FCaption;      // the program's caption, with the bitness suffix once started
+    QString FDocumentName; // the document's name in the title bar
+    // Changes on disk of the current SML file, and edits of the pages: each is looked at
+    // once things have settled, through the session.
+    QFileSystemWatcher *FWatcher = nullptr;
+    QTimer *FDiskCheck = nullptr;
+    QTimer *FEditCheck = nullptr;
+    bool FPlaced = false; // put on its screen once it was first shown
     TStatusPanels *FPanels = nullptr;
     std::array<TGroupWidgets, 3> FGroups;
 

@@ -13,6 +13,8 @@ const QString KeyLeft = QStringLiteral("Left");
 const QString KeyTop = QStringLiteral("Top");
 const QString KeySMLFile = QStringLiteral("SMLFile");
 const QString KeyRecentFiles = QStringLiteral("RecentFiles");
+const QString KeyWidth = QStringLiteral("Width");
+const QString KeyHeight = QStringLiteral("Height");
 
 std::unique_ptr<QSettings> OpenSettings(const QString &file)
 {
@@ -53,6 +55,10 @@ TStoredWindow ReadWindowSettings(const QString &file)
         return stored;
     stored.RecentFiles = KOVANetReg->value(KeyRecentFiles).toStringList();
     stored.RecentFiles.removeAll(QString());
+    const std::optional<int> width = ReadInteger(*KOVANetReg, KeyWidth);
+    const std::optional<int> height = ReadInteger(*KOVANetReg, KeyHeight);
+    if (width && height && *width > 0 && *height > 0)
+        stored.Size = QSize(*width, *height);
     const auto resetStore = [&KOVANetReg, &stored] {
         KOVANetReg->setValue(KeyLeft, 10);
         KOVANetReg->setValue(KeyTop, 100);
@@ -69,12 +75,14 @@ TStoredWindow ReadWindowSettings(const QString &file)
     return stored;
 }
 
-void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile,
+void WriteWindowSettings(const QString &file, QPoint position, QSize size, const QString &smlFile,
                          const QStringList &recentFiles)
 {
     const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
     KOVANetReg->setValue(KeyLeft, position.x());
     KOVANetReg->setValue(KeyTop, position.y());
+    KOVANetReg->setValue(KeyWidth, size.width());
+    KOVANetReg->setValue(KeyHeight, size.height());
     KOVANetReg->setValue(KeySMLFile, smlFile);
     KOVANetReg->setValue(KeyRecentFiles, recentFiles);
     KOVANetReg->sync();

@@ -1,8 +1,9 @@
-// The main window's per-user settings: its position and the SML file to open at start-up,
-// under "KOVA Net" / "Orvane" (or in a named file, for tests and scripts).
+// The main window's per-user settings: its position and size and the SML file to open at
+// start-up, under "KOVA Net" / "Orvane" (or in a named file, for tests and scripts).
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,14 +18,17 @@ struct TStoredWindow {
     std::optional<QString> SMLFile;
     // The SML files opened or saved last, newest first; read whatever else the store holds.
     QStringList RecentFiles;
+    // The window's size at the last close; nothing when not stored or not two positive
+    // integers.
+    std::optional<QSize> Size;
 };
 
 // file names the settings file; empty means the per-user store.
 TStoredWindow ReadWindowSettings(const QString &file);
 
-// Stores the position, the SML file and the recent files. A store that cannot be written
-// is reported on standard error; the window closes all the same.
-void WriteWindowSettings(const QString &file, QPoint position, const QString &smlFile,
+// Stores the position and size, the SML file and the recent files. A store that cannot be
+// written is reported on standard error; the window closes all the same.
+void WriteWindowSettings(const QString &file, QPoint position, QSize size, const QString &smlFile,
                          const QStringList &recentFiles);
 
 // The file the settings live in.

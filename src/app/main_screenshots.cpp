@@ -1,7 +1,9 @@
-// orvane-screenshots DIR: renders every page of the main window, loaded with the default
-// document, to PNG files in DIR (created when missing). Runs headless unless
-// QT_QPA_PLATFORM says otherwise. Exit status 0 when every picture was written, 1 when one
-// could not be, 2 on wrong usage.
+// orvane-screenshots [--dark] DIR: renders every page of the main window, loaded with the
+// default document, to PNG files in DIR (created when missing); with --dark under a dark
+// palette, as a dark desktop theme gives it. Runs headless unless QT_QPA_PLATFORM says
+// otherwise; the screen and scale are the platform's (QT_QPA_PLATFORM=offscreen:configfile=…,
+// QT_SCALE_FACTOR). Exit status 0 when every picture was written, 1 when one could not be,
+// 2 on wrong usage.
 #include "about/TfrmAbout.h"
 #include "app/TLogPage.h"
 #include "app/TLogger.h"
@@ -11,12 +13,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -47,6 +52,30 @@ bool Save(const QPixmap &picture, const QDir &dir, const QString &name)
     return false;
 }
 
+// A dark theme's palette, on the Fusion style that follows it.
+void UseDarkPalette()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(235, 235, 235);
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, window},
+                                       {QPalette::WindowText, text},
+                                       {QPalette::Base, base},
+                                       {QPalette::AlternateBase, window},
+                                       {QPalette::Text, text},
+                                       {QPalette::Button, QColor(60, 60, 64)},
+                                       {QPalette::ButtonText, text},
+                                       {QPalette::ToolTipBase, base},
+                                       {QPalette::ToolTipText, text},
+                                       {QPalette::Highlight, QColor(42, 130, 218)},
+                                       {QPalette::HighlightedText, QColor(Qt::white)}})
+        dark.setColor(role, colour);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    QApplication::setPalette(dark);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,13 +83,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orvane-screenshots DIR\n");
+    const bool dark = argc == 3 && qstrcmp(argv[1], "--dark") == 0;
+    if (argc != 2 && !dark) {
+        std::fprintf(stderr, "usage: orvane-screenshots [--dark] DIR\n");
         return 2;
     }
-    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (dark)
+        UseDarkPalette();
+    QDir dir(QString::fromLocal8Bit(argv[argc - 1]));
     if (!dir.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "orvane-screenshots: %s: cannot create the folder\n", argv[1]);
+        std::fprintf(stderr, "orvane-screenshots: %s: cannot create the folder\n", argv[argc - 1]);
         return 1;
     }
 

@@ -43,10 +43,17 @@ QLabel *MakePageTitle(const QString &caption, bool bold, QWidget *parent)
     font.setPixelSize(29);
     font.setBold(bold);
     title->setFont(font);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-    title->setPalette(palette);
+    SetPageTitleColour(*title);
     return title;
+}
+
+void SetPageTitleColour(QLabel &title)
+{
+    // Maroon; on a dark theme's background a light red, as dark maroon would vanish there.
+    QPalette palette = title.palette();
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    palette.setColor(QPalette::WindowText, dark ? QColor(0xff, 0x80, 0x80) : QColor(0x80, 0, 0));
+    title.setPalette(palette);
 }
 
 QGroupBox *MakeGroup(const QString &caption, const QString &hint, QWidget *parent)

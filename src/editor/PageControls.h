@@ -48,6 +48,8 @@ void ShowLineText(QLineEdit &edit, const QString &text);
 
 // The page title: maroon, 29-pixel Arial.
 QLabel *MakePageTitle(const QString &caption, bool bold, QWidget *parent);
+// Gives a page title its colour: maroon, or a light red under a dark palette.
+void SetPageTitleColour(QLabel &title);
 // A group box with a "short|long" hint (an empty hint sets none).
 QGroupBox *MakeGroup(const QString &caption, const QString &hint, QWidget *parent);
 QLabel *MakeLabel(const QString &caption, QWidget *parent);

@@ -85,7 +85,7 @@ TStationPage::TStationPage(QWidget *parent) : QWidget(parent)
     titleFont.setPixelSize(29);
     titleFont.setBold(true);
     lblTitleBlock->setFont(titleFont);
-    lblTitleBlock->setStyleSheet(QStringLiteral("color: #800000;"));
+    SetPageTitleColour(*lblTitleBlock);
     LblHints = label(QStringLiteral("LblHints"), "LblHints");
 
     auto *heading = new QHBoxLayout;
@@ -95,7 +95,7 @@ TStationPage::TStationPage(QWidget *parent) : QWidget(parent)
 
     JvImage1 = label(QString(), "JvImage1");
     JvImage1->setFixedSize(181, 137);
-    JvImage1->setScaledContents(true);
+    JvImage1->setAlignment(Qt::AlignCenter);
     JvImage1->setFrameShape(QFrame::StyledPanel);
 
     auto *pictureColumn = new QVBoxLayout;
@@ -477,7 +477,18 @@ void TStationPage::setSMLCreateDateTime(const QString &value)
 
 void TStationPage::ShowPicture(const QImage &picture)
 {
-    JvImage1->setPixmap(QPixmap::fromImage(picture));
+    if (picture.isNull()) {
+        JvImage1->setPixmap(QPixmap());
+        return;
+    }
+    // As large as the box allows without changing its proportions, centred in it, in the
+    // screen's own pixels.
+    const qreal ratio = JvImage1->devicePixelRatioF();
+    const QSize room = (QSizeF(JvImage1->contentsRect().size()) * ratio).toSize();
+    QPixmap shown =
+        QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    JvImage1->setPixmap(shown);
 }
 
 void TStationPage::SetHintsCaption(bool on)

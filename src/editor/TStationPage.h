@@ -66,7 +66,8 @@ public:
     void setLongitude(float value);
     QString getSysOpName() const;
     QString getObserversNames() const;
-    // The picture box shows picture stretched to its size; a null image clears it.
+    // The picture box shows picture as large as it fits, in its own proportions, centred;
+    // a null image clears it.
     void ShowPicture(const QImage &picture);
     void SetHintsCaption(bool on);
 
@@ -124,7 +125,7 @@ private:
     QGroupBox *gbOpMode;
     QLineEdit *edOpMode;
 
-    QLabel *JvImage1; // 181 x 137, the picture stretched to fill it
+    QLabel *JvImage1; // 181 x 137, the picture fitted into it
 
     QGroupBox *gbFiles;
 

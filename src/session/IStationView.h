@@ -94,6 +94,13 @@ public:
     virtual void Log(const QString &text) = 0;
     // The recent SML files, newest first, as the SML File menu lists them.
     virtual void ShowRecentSMLFiles(const QStringList &files) = 0;
+    // The document's name in the title bar ("station.sml", or "<default>"), and whether it
+    // carries the modified marker.
+    virtual void ShowDocumentName(const QString &name) = 0;
+    virtual void ShowModified(bool modified) = 0;
+    // The SML file whose changes by other programs the window reports through
+    // TStationSession::CheckSMLFileOnDisk; empty: none.
+    virtual void WatchSMLFile(const QString &fileName) = 0;
     // The general error report, for an error a step reports and goes on after.
     virtual void ReportError(const std::exception &error) = 0;
 };

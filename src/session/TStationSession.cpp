@@ -2,6 +2,7 @@
 
 #include "io/EFileError.h"
 #include "io/FilePaths.h"
+#include "io/NativePath.h"
 #include "io/TFileIdentity.h"
 #include "media/EMediaError.h"
 #include "media/MediaKind.h"
@@ -14,6 +15,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <climits>
+#include <cstdlib>
 
 namespace
 {
@@ -44,6 +49,27 @@ std::pair<EFileError::TKind, QString> RefusalOf(const std::exception &e)
     if (const auto *file = dynamic_cast<const EFileError *>(&e))
         return {file->Kind(), file->FileName()};
     return {EFileError::TKind::Failed, QString()};
+}
+
+// The one name of a file: absolute, with "." and ".." and every symbolic link resolved, so
+// that two names of one file compare equal. A file that does not exist (yet) keeps its
+// absolute, cleaned name.
+QString CanonicalFileName(const QString &fileName)
+{
+    const QString absolute = AbsolutePath(fileName);
+    char resolved[PATH_MAX];
+    if (::realpath(NativePath(absolute).constData(), resolved) == nullptr)
+        return absolute;
+    return PathFromNative(QByteArray(resolved));
+}
+
+// The error of a save refused because another program changed the file, with what to do.
+EFileError ChangedOnDiskError(const EFileError &e)
+{
+    return EFileError(QString::fromUtf8(e.what()) +
+                          QStringLiteral(".\r\nUse Save As to keep this version in another "
+                                         "file, or reload the file to see the other program's."),
+                      e.Kind(), e.FileName());
 }
 
 } // namespace
@@ -158,7 +184,7 @@ void TStationSession::CollectSequence()
         FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
         FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
     });
-    MarkPagesInSync();
+    UpdateModifiedMarker();
 }
 
 void TStationSession::RawXMLRefresh()
@@ -175,7 +201,7 @@ void TStationSession::CollectAntennaNow()
     if (!FEquipmentSetup)
         return;
     FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
-    MarkPagesInSync();
+    UpdateModifiedMarker();
 }
 
 void TStationSession::CollectReceiverNow()
@@ -183,44 +209,15 @@ void TStationSession::CollectReceiverNow()
     if (!FEquipmentSetup)
         return;
     FView.CollectReceiver(FEquipmentSetup->Get_Receiver());
-    MarkPagesInSync();
+    UpdateModifiedMarker();
 }
 
 // --- The unchanged state ---
 
-namespace
-{
-
-// The document text without its Files element: the names of the current files, which
-// every collect step records, are no work of the user's.
-QString WithoutFiles(const QString &text)
-{
-    TXMLDocument document(StationDocumentReadOptions);
-    document.LoadFromXML(text);
-    const IXMLKOVA_Station station = GetKOVA_Station(document);
-    if (station->Has_TitleBlock())
-        station->Get_TitleBlock()->Remove_Files();
-    return document.SaveToXML();
-}
-
-// Whether two texts of the document hold the same work of the user's.
-bool SameWork(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    try {
-        return WithoutFiles(a) == WithoutFiles(b);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-} // namespace
-
 QString TStationSession::PagesWrittenInto(const QString &documentText)
 {
-    // The pages' collect steps run on a copy, with fixed file names: equal results mean
-    // the pages hold nothing the copy does not.
+    // The pages' collect steps run on a copy, with fixed file names: a value the pages hold
+    // is written the one way they write it, whatever text the copy had for it.
     const std::unique_ptr<TXMLDocument> copy = NewDocument();
     copy->LoadFromXML(documentText);
     const IXMLKOVA_Station station = GetKOVA_Station(*copy);
@@ -231,25 +228,36 @@ QString TStationSession::PagesWrittenInto(const QString &documentText)
     return copy->SaveToXML();
 }
 
-void TStationSession::MarkPagesInSync()
-{
-    FSyncText.clear();
-    FSyncPages.clear();
-    if (!FDocument->Active())
-        return;
-    FSyncText = FDocument->SaveToXML();
-    try {
-        FSyncPages = PagesWrittenInto(FSyncText);
-    } catch (const std::exception &) {
-        // Pages that cannot be compared count as changed.
-        FSyncPages.clear();
-    }
-}
-
 void TStationSession::MarkSaved()
 {
-    FSavedText = FDocument->Active() ? FDocument->SaveToXML() : QString();
-    MarkPagesInSync();
+    // The pages show the document now: what they write into it is its values, in the text
+    // the pages give them.
+    FSavedValues.clear();
+    FReloadDeclined.reset();
+    if (FDocument->Active()) {
+        try {
+            FSavedValues = PagesWrittenInto(FDocument->SaveToXML());
+        } catch (const std::exception &) {
+            // A document the pages cannot write counts as changed until it is saved.
+            FSavedValues.clear();
+        }
+    }
+    UpdateModifiedMarker();
+}
+
+bool TStationSession::DiffersFromSaved()
+{
+    if (!FDocument->Active())
+        return false;
+    if (FSavedValues.isEmpty())
+        return true;
+    // Both sides through the same collect steps: the document's changes and the pages'
+    // edits show, a number's text or a file name does not.
+    try {
+        return PagesWrittenInto(FDocument->SaveToXML()) != FSavedValues;
+    } catch (const std::exception &) {
+        return true;
+    }
 }
 
 bool TStationSession::HasUnsavedChanges()
@@ -257,13 +265,14 @@ bool TStationSession::HasUnsavedChanges()
     if (!FDocument->Active())
         return false;
     FView.CommitTyping();
-    if (FSyncPages.isEmpty() || !SameWork(FDocument->SaveToXML(), FSavedText))
-        return true;
-    try {
-        return PagesWrittenInto(FSyncText) != FSyncPages;
-    } catch (const std::exception &) {
-        return true;
-    }
+    const bool changed = DiffersFromSaved();
+    FView.ShowModified(changed);
+    return changed;
+}
+
+void TStationSession::UpdateModifiedMarker()
+{
+    FView.ShowModified(DiffersFromSaved());
 }
 
 bool TStationSession::SaveChangesFirst()
@@ -318,13 +327,18 @@ bool TStationSession::SaveBeforeLeaving()
 void TStationSession::OpenFirstDocument(const QString &storedFile, const QStringList &recentFiles)
 {
     SetRecentSMLFiles(recentFiles);
-    if (storedFile.isEmpty() || !QFileInfo(storedFile).isFile()) {
+    if (!QFileInfo(storedFile).isAbsolute() || !QFileInfo(storedFile).isFile()) {
         LoadDefaultSML();
         return;
     }
-    // Current before the load: a file that does not load is kept for the next start.
-    SetCurrentSMLFile(storedFile);
-    OpenSML(storedFile);
+    try {
+        OpenSML(storedFile);
+    } catch (const std::exception &) {
+        // Never current unread: Save would write another document over it.
+        LoadDefaultSML();
+        RememberSMLFile(storedFile);
+        throw;
+    }
 }
 
 bool TStationSession::QueryClose()
@@ -389,6 +403,23 @@ void TStationSession::NodeChanged()
 namespace
 {
 
+// Throws, naming source and the root element it has, unless document is a station
+// document (or empty: it becomes one).
+void RefuseOtherDocuments(TXMLDocument &document, const QString &source)
+{
+    const IXMLNode root = document.DocumentElement();
+    if (!root ||
+        (root->LocalName() == QLatin1String("KOVA_Station") && root->NamespaceURI().isEmpty()))
+        return;
+    const QString found =
+        root->NamespaceURI().isEmpty()
+            ? root->NodeName()
+            : QStringLiteral("%1 xmlns=\"%2\"").arg(root->NodeName(), root->NamespaceURI());
+    throw EXMLDocError(
+        QStringLiteral("%1: not a station document: its root element is <%2>, not <KOVA_Station>")
+            .arg(source, found));
+}
+
 // Runs a load; its error names source first (the file layer's errors already do).
 void LoadNaming(const QString &source, const std::function<void()> &load)
 {
@@ -443,6 +474,7 @@ void TStationSession::Adopt(std::unique_ptr<TXMLDocument> document)
 void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString &source,
                            bool rawLines)
 {
+    RefuseOtherDocuments(*document, source);
     ShowOrRestore(*document, source);
     Adopt(std::move(document));
     if (rawLines) {
@@ -457,12 +489,15 @@ void TStationSession::Take(std::unique_ptr<TXMLDocument> document, const QString
 
 void TStationSession::SetCurrentSMLFile(const QString &fileName)
 {
-    FSMLFileName = fileName;
-    FView.SetFileNameBox(TFileGroup::SML, fileName.isEmpty() ? QStringLiteral("<default>")
-                                                             : FView.ShortName(fileName));
+    FSMLFileName = fileName.isEmpty() ? QString() : CanonicalFileName(fileName);
+    FView.SetFileNameBox(TFileGroup::SML, FSMLFileName.isEmpty() ? QStringLiteral("<default>")
+                                                                 : FView.ShortName(FSMLFileName));
+    FView.ShowDocumentName(FSMLFileName.isEmpty() ? QStringLiteral("<default>")
+                                                  : DisplayPath(BaseNameOf(FSMLFileName)));
+    FView.WatchSMLFile(FSMLFileName);
     UpdateSmlCommands();
-    if (!fileName.isEmpty())
-        RememberSMLFile(fileName);
+    if (!FSMLFileName.isEmpty())
+        RememberSMLFile(FSMLFileName);
 }
 
 void TStationSession::UpdateSmlCommands()
@@ -515,10 +550,11 @@ void TStationSession::OpenSML(const QString &fileName)
         return;
     }
     // Read and parsed apart from the current document: a file that fails changes nothing.
+    const QString file = CanonicalFileName(fileName);
     std::unique_ptr<TXMLDocument> document = NewDocument();
-    LoadNaming(fileName, [&] { document->LoadFromFile(fileName); });
-    Take(std::move(document), fileName, false);
-    SetCurrentSMLFile(fileName);
+    LoadNaming(file, [&] { document->LoadFromFile(file); });
+    Take(std::move(document), file, false);
+    SetCurrentSMLFile(file);
     ShowActiveState();
 }
 
@@ -566,18 +602,22 @@ void TStationSession::OpenRecentSMLFile(const QString &fileName)
 void TStationSession::RememberSMLFile(const QString &fileName)
 {
     // Absolute: the next start may run in another folder.
-    const QString file = QFileInfo(fileName).absoluteFilePath();
-    FRecentFiles.removeAll(file);
-    FRecentFiles.prepend(file);
-    SetRecentSMLFiles(FRecentFiles);
+    QStringList files = FRecentFiles;
+    files.prepend(CanonicalFileName(fileName));
+    SetRecentSMLFiles(files);
 }
 
 void TStationSession::SetRecentSMLFiles(const QStringList &files)
 {
+    // A relative name meant a folder nobody knows now.
     QStringList kept;
-    for (const QString &file : files)
-        if (!file.isEmpty() && !kept.contains(file) && kept.size() < MaxRecentFiles)
-            kept << file;
+    for (const QString &file : files) {
+        if (!QFileInfo(file).isAbsolute())
+            continue;
+        const QString canonical = CanonicalFileName(file);
+        if (!kept.contains(canonical) && kept.size() < MaxRecentFiles)
+            kept << canonical;
+    }
     FRecentFiles = kept;
     FView.ShowRecentSMLFiles(FRecentFiles);
 }
@@ -613,23 +653,41 @@ bool TStationSession::SaveSML(const QString &fileName)
                                  {FPicture ? FPicture->File.Name() : QString(),
                                   QStringLiteral("the open JPG picture")}}))
         return false;
-    if (!SaveAllowingLinkSplit(
-            [&](const TSaveOptions &options) { FDocument->SaveToFile(fileName, options); }))
-        return false;
+    try {
+        if (!SaveAllowingLinkSplit(
+                [&](const TSaveOptions &options) { FDocument->SaveToFile(fileName, options); }))
+            return false;
+    } catch (const EFileError &e) {
+        if (e.Kind() != EFileError::TKind::Changed)
+            throw;
+        throw ChangedOnDiskError(e);
+    }
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
     MarkSaved();
     SetCurrentSMLFile(fileName);
     return true;
 }
 
+void TStationSession::RunSaveCommand(const QString &working, const QString &complete,
+                                     const std::function<bool()> &save)
+{
+    FView.SetStatusPanel(1, working);
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (const std::exception &) {
+        FView.SetStatusPanel(1, QStringLiteral("Not saved"));
+        throw;
+    }
+    FView.SetStatusPanel(1, saved ? complete : QStringLiteral("Not saved"));
+}
+
 void TStationSession::SaveSMLCommand()
 {
     if (FSMLFileName.isEmpty() || !FDocument->Active())
         return;
-    FView.SetStatusPanel(1, QStringLiteral("... SAVE working..."));
-    if (!SaveSML(FSMLFileName))
-        return;
-    FView.SetStatusPanel(1, QStringLiteral("Save Complete"));
+    RunSaveCommand(QStringLiteral("... SAVE working..."), QStringLiteral("Save Complete"),
+                   [this] { return SaveSML(FSMLFileName); });
 }
 
 void TStationSession::SaveSMLAsCommand()
@@ -638,18 +696,18 @@ void TStationSession::SaveSMLAsCommand()
         FView.SetStatusPanel(5, QStringLiteral("... No SML saved."));
         return;
     }
-    FView.SetStatusPanel(1, QStringLiteral("... SaveAs working..."));
-    TFileDialogSpec spec;
-    spec.Filter = SMLFilter;
-    spec.DefaultExt = QStringLiteral("xml");
-    const QString chosen = FDialogs.SaveFileName(spec);
-    if (chosen.isEmpty())
-        return;
-    FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
-    // Save writes the copy from now on.
-    if (!SaveSML(chosen))
-        return;
-    FView.SetStatusPanel(1, QStringLiteral("SaveAs Complete"));
+    RunSaveCommand(QStringLiteral("... SaveAs working..."), QStringLiteral("SaveAs Complete"),
+                   [this] {
+                       TFileDialogSpec spec;
+                       spec.Filter = SMLFilter;
+                       spec.DefaultExt = QStringLiteral("xml");
+                       const QString chosen = FDialogs.SaveFileName(spec);
+                       if (chosen.isEmpty())
+                           return false;
+                       FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
+                       // Save writes the copy from now on.
+                       return SaveSML(chosen);
+                   });
 }
 
 void TStationSession::RefreshSMLCommand()
@@ -667,12 +725,43 @@ void TStationSession::RefreshSMLCommand()
         FView.CollectAntenna(FEquipmentSetup->Get_Antenna());
         FView.Log(QStringLiteral("After  AntennaControlsToSML; "));
     });
-    MarkPagesInSync();
+    UpdateModifiedMarker();
 }
 
 void TStationSession::RawXMLEntered()
 {
     RawXMLRefresh();
+}
+
+void TStationSession::CheckSMLFileOnDisk()
+{
+    // Asked once per change: the question's own event loop may bring more notices. Not
+    // while a save runs: it lets the window paint, and the document is being written.
+    const auto saving = [this] {
+        for (const TGroupState &g : FGroups)
+            if (!g.Enabled && FDocument->Active())
+                return true;
+        return false;
+    };
+    if (FAskingReload || FSMLFileName.isEmpty() || !FDocument->Active() || saving() ||
+        !FDocument->SourceChanged())
+        return;
+    const std::optional<TFileIdentity> now = TFileIdentity::OfPath(FSMLFileName);
+    if (FReloadDeclined && now && now->SameState(*FReloadDeclined))
+        return;
+    const QString question =
+        HasUnsavedChanges()
+            ? QStringLiteral("%1 was changed by another program.\r\nReload it and lose the "
+                             "changes made here?")
+            : QStringLiteral("%1 was changed by another program.\r\nReload it?");
+    FAskingReload = true;
+    const auto asked = qScopeGuard([this] { FAskingReload = false; });
+    const TModalResult answer =
+        FDialogs.MessageDlg(question.arg(FView.ShortName(FSMLFileName)), TMsgDlgButtons::YesNo);
+    if (answer == TModalResult::Yes)
+        OpenSML(FSMLFileName);
+    else
+        FReloadDeclined = TFileIdentity::OfPath(FSMLFileName);
 }
 
 // --- Saves that meet other files ---
@@ -756,8 +845,10 @@ TStationSession::TSaveRunning::TSaveRunning(TStationSession &session, TFileGroup
 
 TStationSession::TSaveRunning::~TSaveRunning()
 {
+    // Whatever the end, the group is usable again: a refused or failed save left the file
+    // as it was, and the message says what happened.
     const bool active = FSession.FDocument->Active();
-    FSession.UpdateGroup(FGroup, [active](TGroupState &g) { g.Enabled = active; });
+    FSession.UpdateGroup(FGroup, [active](TGroupState &g) { g.Enabled = g.Ready = active; });
 }
 
 bool TStationSession::Refused(TFileGroup group)

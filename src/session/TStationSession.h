@@ -8,6 +8,7 @@
 
 #include "Riff/TRiffRW.h"
 #include "io/EFileError.h"
+#include "io/TFileIdentity.h"
 #include "media/JpgTagging.h"
 #include "media/RecordingComparison.h"
 #include "session/IStationView.h"
@@ -42,8 +43,9 @@ public:
     // settings for the next start; empty for the default document.
     QString SMLFileName() const { return FSMLFileName; }
     // The SML files opened or saved last, newest first: at most six, each once, each an
-    // absolute path. The window lists them in its SML File menu and keeps them in the
-    // settings.
+    // absolute path with links and "." and ".." resolved (so one file is listed once,
+    // whatever name it was opened by). The window lists them in its SML File menu and keeps
+    // them in the settings.
     const QStringList &RecentSMLFiles() const { return FRecentFiles; }
     // The recording and picture last opened or saved as (empty before the first).
     QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
@@ -71,9 +73,11 @@ public:
 
     // --- Start-up and close ---
     // Takes the SML file and the recent files the settings kept from the last run, and
-    // opens that file when it is there, else the default document. A file that is there
-    // but does not load stays the current one (so the next start tries it again), and the
-    // error is thrown.
+    // opens that file when it is there, else the default document. Names that are not
+    // absolute are not taken: they meant a folder nobody knows now. A file that is there
+    // but does not load is not made current, so nothing is ever saved over it: the default
+    // document is shown with no file, the file leads the recent files for another try, and
+    // the error is thrown.
     void OpenFirstDocument(const QString &storedFile = {}, const QStringList &recentFiles = {});
     // Whether the window may close: with unsaved changes asks "Save changes to …?" (Yes
     // saves, or asks for a name; No discards; Cancel stays). A failing save says why and
@@ -81,21 +85,35 @@ public:
     bool QueryClose();
     // Deactivates the document without writing it and lets go of the recording and picture.
     void Close();
-    // Whether the pages or the document differ from what was last loaded or saved.
+    // Whether a save now would write other values than the file holds: the pages and the
+    // document are compared with what was last loaded or saved value by value, as the
+    // pages' collect steps write them, so a collect that only rewrites numbers in their
+    // canonical text, or the names of the current files, changes nothing.
     bool HasUnsavedChanges();
+    // Shows in the title bar whether there are unsaved changes (without committing a
+    // number being typed); the window runs it after the user edits the pages.
+    void UpdateModifiedMarker();
+    // The window noticed that the current SML file may have changed on disk. When another
+    // program wrote it since it was loaded or saved here, asks whether to reload it (and
+    // lose the changes made here, when there are some); No is remembered until the file
+    // changes again.
+    void CheckSMLFileOnDisk();
 
     // --- SML file workflow ---
     // Loads the built-in default document; true when it is active afterwards.
     bool LoadDefaultSML();
     // Loads the SML file and shows it; an empty name only shows "Orvane SML File is blank.
-    // Select and restart KOVA". A file that cannot be read, parsed or shown changes nothing:
-    // the pages, names and document stay the previous ones, and the error (naming the file,
-    // and for a value the element, attribute and text) is thrown.
+    // Select and restart KOVA". A file that cannot be read, parsed or shown, or whose root
+    // element is not <KOVA_Station>, changes nothing: the pages, names and document stay
+    // the previous ones, and the error (naming the file, and for a value the element,
+    // attribute and text, or the root element found) is thrown.
     void OpenSML(const QString &fileName);
     // Collects the pages and writes the document to fileName, which becomes the current
     // SML file. Without an active document shows "... No SML saved." in panel 5 and returns
     // false; false too when the user declines to split hard links or the file is an open
-    // recording or picture (the current file stays then, as after an error).
+    // recording or picture (the current file stays then, as after an error). A file that
+    // another program changed since it was loaded or saved here is not overwritten: the
+    // error says so and what to do (Save As, or reload it).
     bool SaveSML(const QString &fileName);
     void DefaultSMLCommand();
     void OpenSMLCommand();
@@ -179,11 +197,17 @@ private:
     // Saves for SaveChangesFirst: to the SML file, or Save As without one; a failure is
     // reported and offers another file. True when saved or discarded.
     bool SaveBeforeLeaving();
-    // The unchanged state: the document as last loaded or saved, and the pages as their
-    // collect steps would write them when they last matched the document.
+    // The unchanged state: the document as last loaded or saved, as the pages' collect
+    // steps write it (the pages show it then).
     void MarkSaved();
-    void MarkPagesInSync();
+    // documentText with the pages' values collected into it; the file names left empty.
     QString PagesWrittenInto(const QString &documentText);
+    // Whether the pages and the document hold other values than the unchanged state.
+    bool DiffersFromSaved();
+    // Runs a Save or Save As command: panel 1 shows working while it runs, then complete,
+    // or "Not saved" when nothing was written (the message says why).
+    void RunSaveCommand(const QString &working, const QString &complete,
+                        const std::function<bool()> &save);
     // Makes fileName the current SML file (empty: none, for the default document): the
     // file Save writes and the settings keep for the next start. The name box shows it
     // (or "<default>"), Save follows it, and a file joins the recent files. The one place
@@ -301,9 +325,10 @@ private:
     QPageLayout FSheetLayout = DefaultSheetLayout();
     std::array<TGroupState, 3> FGroups;
     QString FRawXML;
-    QString FSavedText; // the document as last loaded or saved
-    QString FSyncText;  // the document when the pages last matched it
-    QString FSyncPages; // the pages' collect steps written into FSyncText then
+    QString FSavedValues; // the unchanged state (MarkSaved); empty: none to compare with
+    // The state of the SML file on disk when reloading it was declined.
+    std::optional<TFileIdentity> FReloadDeclined;
+    bool FAskingReload = false;
     int FBatchDepth = 0;
     bool FRefreshPending = false;
 };

@@ -51,7 +51,8 @@ void TStationSession::OpenJPG(const QString &fileName)
         }
     };
     const QImage preview = unlessRead([&] { return DecodeJpeg(FPicture->Bytes(), PreviewSize); });
-    FView.ShowPreview(preview.scaled(PreviewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The page fits it into its box in its own proportions.
+    FView.ShowPreview(preview);
 
     const std::optional<TJpgStationDocument> found =
         unlessRead([&] { return FindStationDocument(FPicture->Bytes()); });

@@ -171,6 +171,6 @@ void TStationSession::TakeRecordingValuesCommand()
         TakeRecordingValues(*FDocument, changes);
         ShowPages();
     });
-    MarkPagesInSync();
+    UpdateModifiedMarker();
     FView.SetStatusPanel(5, QStringLiteral("... Values taken from ") + file);
 }

@@ -192,6 +192,20 @@ void TXMLDocument::SaveToFile(const QString &fileName, const TSaveOptions &optio
     FSnapshot = -1;
 }
 
+bool TXMLDocument::SourceChanged() const
+{
+    if (!FSource || !FSource->IsOpen())
+        return false;
+    try {
+        FSource->CheckPathUnchanged();
+        return false;
+    } catch (const EFileError &e) {
+        if (e.Kind() != EFileError::TKind::Changed)
+            throw;
+        return true;
+    }
+}
+
 QString TXMLDocument::SaveToXML() const
 {
     CheckActive();

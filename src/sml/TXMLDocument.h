@@ -55,6 +55,10 @@ public:
     void SaveToFile(const QString &fileName = QString());
     // The same, with options: how the save treats hard links and other writers.
     void SaveToFile(const QString &fileName, const TSaveOptions &options);
+    // True when another program changed or replaced the file last loaded or saved since
+    // then, so that a save onto it would be refused; false without such a file, and when it
+    // was removed.
+    bool SourceChanged() const;
     // The tree's serialization. Throws "No active document".
     QString SaveToXML() const;
     // The serialization in the declared encoding, as SaveToFile writes it.

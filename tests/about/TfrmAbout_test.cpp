@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -123,6 +124,42 @@ TEST_F(AboutBox, WithoutVersionDataTheLabelsKeepTheirTextsAndCommentsEmpty)
     EXPECT_EQ(label("lblVersion"), QStringLiteral("lblVersion:"));
     EXPECT_EQ(label("lblCompanyName"), QStringLiteral("lblCompanyName"));
     EXPECT_TRUE(label("lblComments").isEmpty());
+}
+
+TEST_F(AboutBox, NoLineOrLabelIsCutAtTheEdge)
+{
+    // The running program's data and a long copyright: the box is as wide as its longest
+    // line and label (its design width at least), the memo and OK button with it.
+    const QString copyright =
+        QStringLiteral("Copyright (C) 2026 KOVA Net and the observers of the northern array");
+    const QString longFile = writeFile(
+        QStringLiteral("long"),
+        VersionInfoReader::EncodeBlock(
+            {{QStringLiteral("\\VarFileInfo\\Translation"), QStringLiteral("0409FDE9")},
+             {stringPath("LegalCopyright"), copyright},
+             {stringPath("Comments"), QStringLiteral("Tags recordings by station and by night")},
+             {stringPath("FileVersion"), QStringLiteral("1.0.0.0")}}));
+    for (const QString &file : {QCoreApplication::applicationFilePath(), longFile}) {
+        SCOPED_TRACE(file.toStdString());
+        box.SetVersionFileName(file);
+        box.ShowVersion();
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(memo()->font());
+        const int room = memo()->viewport()->width() -
+                         2 * static_cast<int>(memo()->document()->documentMargin());
+        for (const QString &line : memoLines())
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        for (const QLabel *shown : box.findChildren<QLabel *>()) {
+            if (!shown->text().isEmpty()) {
+                EXPECT_LE(shown->geometry().right(), box.width()) << shown->objectName();
+            }
+        }
+        EXPECT_GE(box.width(), 273);
+        EXPECT_EQ(memo()->geometry().right() + 1 + 7, box.width());
+        EXPECT_EQ(box.findChild<QWidget *>(QStringLiteral("OKButton"))->geometry().right() + 1 + 7,
+                  box.width());
+    }
+    EXPECT_TRUE(memoLines().contains(QStringLiteral("Copyright: ") + copyright));
 }
 
 TEST_F(AboutBox, ShowingAgainRefillsTheMemoAndOnlyCommentsFollowAnEmptyValue)

@@ -1,6 +1,6 @@
 // Files that reach the window from outside: the command line, a drop onto the window, and
 // the SML File menu's recent files. Each goes through the workflow and questions of its
-// kind, as the file dialogs do.
+// kind, as the file dialogs do, under one absolute name whatever folder it was named in.
 #include "app/CommandLine.h"
 #include "app/TfrmOrvane.h"
 #include "editor/TIndicatorLight.h"
@@ -15,15 +15,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -155,32 +158,113 @@ TEST_F(FilesFromOutside, ABw64RecordingOpensAsARecording)
     EXPECT_TRUE(window->Session().SMLFileName().isEmpty());
 }
 
-TEST_F(FilesFromOutside, AFileDroppedAnywhereOnTheWindowOpens)
+TEST_F(FilesFromOutside, AFileDroppedAnywhereOnTheWindowOpensOnceTheDropIsOver)
 {
-    const QString sml = Document(QStringLiteral("dropped.xml"), QStringLiteral("Altair"));
+    // Dropped as the window system delivers a drag: to the window, which hands it to the
+    // widget under the point that takes drops, or to the nearest one around it that does.
     window->show();
-    auto *memo = Ctl<QPlainTextEdit>(*window, "moSML");
-    const QString memoText = memo->toPlainText();
-    // Dropped onto a text field, it is opened, not pasted as a name.
-    QLineEdit *field = Ctl<QLineEdit>(*window, "edTargetName");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(sml)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(Target(), QStringLiteral("Altair"));
-    EXPECT_EQ(window->Session().SMLFileName(), sml);
-    EXPECT_NE(memo->toPlainText(), memoText);
+    const auto dropOn = [this](const char *name, const QMimeData &data) {
+        QWidget *target = Ctl<QWidget>(*window, name);
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    // The preview, a light, a label, a status panel and a text field (which would
+    // otherwise take the name as text).
+    const char *targets[] = {"JvImage1", "ledWAVOpen", "lblTarget", "pnlStatus1", "edTargetName"};
+    int n = 0;
+    for (const char *target : targets) {
+        SCOPED_TRACE(target);
+        const QString targetName = QStringLiteral("Star%1").arg(++n);
+        const QString sml = Document(QStringLiteral("dropped%1.xml").arg(n), targetName);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(sml)});
+        EXPECT_TRUE(dropOn(target, data));
+        EXPECT_NE(window->Session().SMLFileName(), sml) << "opened only once the drop is over";
+        QApplication::processEvents();
+        EXPECT_EQ(window->Session().SMLFileName(), sml);
+        EXPECT_EQ(Target(), targetName);
+    }
 
-    // Anything but local files is left to the widget.
+    // The question a drop raises is asked once the drop is over, too.
+    Ctl<QLineEdit>(*window, "edTargetName")->setText(QStringLiteral("typed"));
+    const QString next = Document(QStringLiteral("next.xml"), QStringLiteral("Rigel"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(next)});
+    script->Answer(TModalResult::No);
+    EXPECT_TRUE(dropOn("JvImage1", data));
+    EXPECT_TRUE(script->Messages().empty());
+    QApplication::processEvents();
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages().front().startsWith(QStringLiteral("Save changes to")));
+    EXPECT_EQ(Target(), QStringLiteral("Rigel"));
+
+    // Anything but local files is no drop for the window.
     QMimeData web;
     web.setUrls({QUrl(QStringLiteral("https://example.org/station.xml"))});
-    QDragEnterEvent remote(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &remote);
-    EXPECT_FALSE(remote.isAccepted());
+    EXPECT_FALSE(dropOn("JvImage1", web));
+}
+
+TEST_F(FilesFromOutside, AFileNamedInAFolderIsTheSameFileFromAnyOther)
+{
+    // "cd night && orvane station.xml", close, then "orvane" from another folder that has
+    // a station.xml of its own: the first folder's file opens, and Save writes it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("night")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("day")));
+    const QString night = Document(QStringLiteral("night/station.xml"), QStringLiteral("Vega"));
+    const QString day = Document(QStringLiteral("day/station.xml"), QStringLiteral("Deneb"));
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(PathOf(QStringLiteral("night"))));
+    window->OpenFiles({QStringLiteral("station.xml")});
+    EXPECT_EQ(window->Session().SMLFileName(), night);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(QSettings(Settings(), QSettings::IniFormat).value("SMLFile").toString(), night);
+
+    ASSERT_TRUE(QDir::setCurrent(PathOf(QStringLiteral("day"))));
+    window.reset();
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    script = dialogs.get();
+    window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
+    EXPECT_EQ(window->Session().SMLFileName(), night);
+    EXPECT_EQ(Target(), QStringLiteral("Vega"));
+    Ctl<QLineEdit>(*window, "edTargetName")->setText(QStringLiteral("Altair"));
+    Ctl<QAction>(*window, "mnuSaveSML")->trigger();
+    EXPECT_EQ(AttributeIn(night, "Target", "TargetName"), QStringLiteral("Altair"));
+    EXPECT_EQ(AttributeIn(day, "Target", "TargetName"), QStringLiteral("Deneb"));
+
+    // The same name in two folders: the menu says which folder each entry opens.
+    window->OpenFiles({day});
+    EXPECT_EQ(Ctl<QAction>(*window, "mnuRecentFile1")->text(),
+              QStringLiteral("&1 station.xml (%1)").arg(PathOf(QStringLiteral("day"))));
+    EXPECT_EQ(Ctl<QAction>(*window, "mnuRecentFile2")->text(),
+              QStringLiteral("&2 station.xml (%1)").arg(PathOf(QStringLiteral("night"))));
+    Ctl<QAction>(*window, "mnuRecentFile2")->trigger();
+    EXPECT_EQ(Target(), QStringLiteral("Altair"));
+    EXPECT_EQ(window->Session().RecentSMLFiles(), (QStringList{night, day}));
+}
+
+TEST_F(FilesFromOutside, AnXMLFileThatIsNoStationDocumentIsRefusedNamingItsRoot)
+{
+    const QString sml = Document(QStringLiteral("station.xml"), QStringLiteral("Vega"));
+    window->OpenFiles({sml});
+    const QString feed = PathOf(QStringLiteral("feed.xml"));
+    writeFile(feed, R"(<?xml version="1.0"?><rss version="2.0"><channel/></rss>)");
+    script->Answer(TModalResult::OK);
+    window->OpenFiles({feed});
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Asked().back().Type, TMsgDlgType::Error);
+    EXPECT_EQ(script->Messages().front(),
+              QStringLiteral("%1: not a station document: its root element is <rss>, not "
+                             "<KOVA_Station>.")
+                  .arg(feed));
+    EXPECT_EQ(window->Session().SMLFileName(), sml);
+    EXPECT_EQ(Target(), QStringLiteral("Vega"));
 }
 
 TEST_F(FilesFromOutside, TheSMLFileMenuListsRecentFilesAcrossStarts)

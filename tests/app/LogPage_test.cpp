@@ -61,8 +61,15 @@ TEST_F(LogPageTest, StartsWithLoggingOffAndAnEmptyMemo)
     EXPECT_TRUE(page->LogLines().isEmpty());
     EXPECT_EQ(caption(), QStringLiteral(" Start / Stop Logging"));
     EXPECT_EQ(button("btnClearLog")->text(), QStringLiteral(" Clear Log"));
-    EXPECT_EQ(page->findChild<QPlainTextEdit *>(QStringLiteral("moLog"))->geometry(),
-              QRect(16, 32, 673, 521));
+    // The design's place and size on a page with room for it; on a smaller page the memo
+    // shrinks to stay on it.
+    auto *memo = page->findChild<QPlainTextEdit *>(QStringLiteral("moLog"));
+    page->resize(720, 580);
+    page->show();
+    EXPECT_EQ(memo->geometry(), QRect(16, 32, 673, 521));
+    page->resize(400, 300);
+    EXPECT_TRUE(page->rect().contains(memo->geometry()));
+    EXPECT_EQ(memo->geometry().topLeft(), QPoint(16, 32));
 
     for (const char *line : refreshLines)
         logger.Info(QLatin1String(line));

@@ -48,6 +48,11 @@ namespace
 {
 
 const QString Title = QStringLiteral("K O V A   O r v a n e");
+// The title bar: the document's name, the modified marker's place, the program's caption.
+QString TitleOf(const QString &document, const QString &caption)
+{
+    return document + QStringLiteral("[*] \u2014 ") + caption;
+}
 
 // The default document with some values replaced, as an SML file's bytes.
 QByteArray SampleDocument(const std::vector<std::pair<QByteArray, QByteArray>> &changes = {})
@@ -188,7 +193,7 @@ TEST_F(MainWindowTest, FirstRunOpensTheDefaultDocumentAndCreatesTheSettings)
 {
     TfrmOrvane &w = Start();
     EXPECT_EQ(w.pos(), QPoint(40, 312));
-    EXPECT_EQ(w.windowTitle(), Title + QStringLiteral(" (64 Bit)"));
+    EXPECT_EQ(w.windowTitle(), TitleOf("<default>", Title + QStringLiteral(" (64 Bit)")));
     EXPECT_EQ(Ctl<QTabWidget>(w, "pcOrvane")->currentWidget(), Ctl<QWidget>(w, "tsKOVAStation"));
     EXPECT_FALSE(Ctl<QAction>(w, "mnuShowHints")->isChecked());
     EXPECT_EQ(Ctl<QLabel>(w, "LblHints")->text(), QStringLiteral("Hints Off"));
@@ -206,6 +211,8 @@ TEST_F(MainWindowTest, FirstRunOpensTheDefaultDocumentAndCreatesTheSettings)
     EXPECT_EQ(stored.value("Top").toInt(), 312);
     EXPECT_TRUE(stored.contains("SMLFile"));
     EXPECT_EQ(stored.value("SMLFile").toString(), QString());
+    EXPECT_EQ(stored.value("Width").toInt(), w.width());
+    EXPECT_EQ(stored.value("Height").toInt(), w.height());
 }
 
 TEST(MainWindowSettings, LiveUnderTheUsersKOVANetOrvaneKey)
@@ -292,9 +299,10 @@ TEST_F(MainWindowTest, MissingStoredFileFallsBackToTheDefaultDocumentSilently)
     EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), QString());
 }
 
-TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndKept)
+TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndNeverSavedOver)
 {
-    const QString file = WriteDocument(QStringLiteral("broken.xml"), "<KOVA_Station><TitleBlock>");
+    const QByteArray unreadable = "<KOVA_Station><TitleBlock>";
+    const QString file = WriteDocument(QStringLiteral("broken.xml"), unreadable);
     writeFile(SettingsFile(), "[General]\nLeft=10\nTop=20\nSMLFile=" + file.toUtf8() + "\n");
     TfrmOrvane &w = Start([](TScriptedDialogs &s) { s.Answer(TModalResult::OK); });
 
@@ -303,14 +311,21 @@ TEST_F(MainWindowTest, UnloadableStoredFileIsReportedAndKept)
     EXPECT_EQ(report.Type, TMsgDlgType::Error);
     EXPECT_EQ(report.Buttons, TMsgDlgButtons::OK);
     EXPECT_TRUE(report.Text.endsWith(QLatin1Char('.')));
-    EXPECT_EQ(w.windowTitle(), Title) << "the rest of the start-up is skipped";
-    EXPECT_FALSE(w.Session().Document().Active());
-    EXPECT_FALSE(Ctl<TIndicatorLight>(w, "ledSMLOpen")->Lit());
-    EXPECT_EQ(w.Session().SMLFileName(), file);
-    EXPECT_EQ(Ctl<QPlainTextEdit>(w, "moSML")->toPlainText(), QStringLiteral("No SML Loaded..."));
-
+    EXPECT_EQ(w.windowTitle(), TitleOf("<default>", Title))
+        << "the rest of the start-up is skipped";
+    // The default document, with no file: Save has nothing to write over the user's file.
+    EXPECT_TRUE(w.Session().Document().Active());
+    EXPECT_TRUE(w.Session().SMLFileName().isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edSMLFileName")->text(), QStringLiteral("<default>"));
+    ExpectSaveEnabling(w, {false, false, true});
+    Ctl<QAction>(w, "mnuSaveSML")->trigger();
+    EXPECT_EQ(readFile(file), unreadable);
+    // It is offered again first in the recent files, and kept there for the next start.
+    EXPECT_EQ(Ctl<QAction>(w, "mnuRecentFile1")->text(), QStringLiteral("&1 broken.xml"));
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), file);
+    EXPECT_EQ(ReadSettings(SettingsFile()).value("SMLFile").toString(), QString());
+    EXPECT_EQ(ReadSettings(SettingsFile()).value("RecentFiles").toStringList(), QStringList{file});
+    EXPECT_EQ(readFile(file), unreadable);
 }
 
 // --- The SML commands ---
@@ -653,7 +668,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {Ctl<QAction>(w, "mnuDefaultSML"), "Default SML", ""},
         {Ctl<QAction>(w, "mnuSMLFileOpen"), "&Open ", "Ctrl+O"},
         {Ctl<QAction>(w, "mnuSaveSML"), "&Save ", "Ctrl+S"},
-        {Ctl<QAction>(w, "mnuSaveSMLAs"), "Save &As...", ""},
+        {Ctl<QAction>(w, "mnuSaveSMLAs"), "Save &As...", "Ctrl+Shift+S"},
         {Ctl<QAction>(w, "FilePrintItem"), "&Print", "Ctrl+P"},
         {Ctl<QAction>(w, "mnuExportPDF"), "&Export PDF...", ""},
         {Ctl<QAction>(w, "mnuPrintSetup"), "Prin&t Setup...", ""},
@@ -667,6 +682,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {Ctl<QAction>(w, "mnuOpenJPG"), "Open", ""},
         {Ctl<QAction>(w, "mnuTagSaveJPG"), "&Save", ""},
         {Ctl<QAction>(w, "mnuTagSaveJPGAs"), "Save& As", ""},
+        {Ctl<QAction>(w, "mnuManual"), "&Manual", "F1"},
         {Ctl<QAction>(w, "mnuShowHints"), "Show Hints", ""},
         {Ctl<QAction>(w, "mnuAbout"), "About", ""},
     };

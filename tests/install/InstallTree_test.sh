@@ -31,8 +31,10 @@ for program in orvane orvane-tag; do
     page=$(MANWIDTH=2000 man -l "$share/man/man1/$program.1.gz" 2>/dev/null | col -b)
     grep -q "^NAME" <<<"$page" || fail "$program(1) has no NAME section"
     page=$(flat <<<"$page")
-    # Every sentence of the program's help is on its page (the page is made from it).
-    help=$("$dest/usr/bin/$program" --help | grep -v '^Usage:' | grep -v '^ *-' | flat)
+    # Every sentence of the program's help is on its page (the page is made from it);
+    # its "Files:" and "Examples:" paragraphs are sections of the page, under their names.
+    help=$("$dest/usr/bin/$program" --help | grep -v '^Usage:' | grep -v '^ *-' |
+           sed -E 's/^(Files|Examples):$/./' | flat)
     while IFS= read -r sentence; do
         sentence=$(sed 's/^ *//; s/ *$//' <<<"$sentence")
         [ -z "$sentence" ] && continue
@@ -45,4 +47,26 @@ for command in show extract embed sheet check; do
     usage=$("$dest/usr/bin/orvane-tag" "$command" --help | head -n 1 | flat | sed 's/ *$//')
     grep -qF -- "$usage" <<<"$page" || fail "orvane-tag(1) has no section for $command"
 done
+# orvane(1) says where the settings live, which keys there are, and shows examples;
+# orvane-tag(1) shows the README's examples.
+section() { # PAGE NAME: the text of one section of a rendered page
+    MANWIDTH=2000 man -l "$share/man/man1/$1.1.gz" 2>/dev/null | col -b |
+        sed -n "/^$2\$/,/^[A-Z]/p" | sed '1d;$d' | flat
+}
+files=$(section orvane FILES)
+grep -qF 'Orvane.conf the settings:' <<<"$files" || fail "orvane(1) FILES lacks the settings file"
+page=$(MANWIDTH=2000 man -l "$share/man/man1/orvane.1.gz" 2>/dev/null | col -b | flat)
+for key in Ctrl+O Ctrl+S Ctrl+Shift+S F1; do
+    grep -qF -- "$key" <<<"$page" || fail "orvane(1) does not name the key $key"
+done
+grep -qF 'orvane station.sml' <<<"$(section orvane EXAMPLES)" || fail "orvane(1) EXAMPLES"
+examples=$(section orvane-tag EXAMPLES)
+readme=$(dirname "$0")/../../README.md
+count=0
+while IFS= read -r example; do
+    example=$(sed 's/^ *//' <<<"$example" | flat | sed 's/ *$//')
+    grep -qF -- "$example" <<<"$examples" || fail "orvane-tag(1) EXAMPLES lacks: $example"
+    count=$((count + 1))
+done < <(grep -E '^    orvane-tag ' "$readme")
+((count >= 8)) || fail "only $count examples found in the README"
 echo "installed tree complete"

@@ -59,7 +59,7 @@ TEST_F(JpgWorkflowTest, APictureWithoutDocumentOpensShowsAndTagsOnce)
     EXPECT_TRUE(view.State(TFileGroup::JPG).Lit);
     EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
     EXPECT_EQ(view.NameBox(TFileGroup::JPG), view.ShortName(jpg));
-    EXPECT_EQ(view.Preview.size(), QSize(181, 137));
+    EXPECT_EQ(view.Preview.size(), QSize(40, 30)) << "as it is: the page fits it into its box";
 
     const QString copy = PathOf(QStringLiteral("copy.jpg"));
     view.Target = QStringLiteral("Vega");

@@ -173,6 +173,84 @@ TEST_F(SmlWorkflowTest, TheRecentFilesKeepTheNewestSixOnceEachAsAbsolutePaths)
     EXPECT_EQ(view.RecentFiles, (QStringList{files[3], files[0], files[2], files[4], files[5]}));
 }
 
+TEST_F(SmlWorkflowTest, AFileHasOneNameHoweverItWasNamed)
+{
+    // Through the working folder, "..", a symbolic link: one file, one absolute name, one
+    // entry among the recent files; the title bar shows its name.
+    const QString file = WriteDocument(QStringLiteral("station.sml"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(file, PathOf(QStringLiteral("link.sml"))));
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(PathOf(QStringLiteral("sub"))));
+    for (const QString &name : {QStringLiteral("../station.sml"), PathOf("sub/../station.sml"),
+                                PathOf(QStringLiteral("link.sml")), file}) {
+        SCOPED_TRACE(name.toStdString());
+        session->OpenSML(name);
+        ExpectCurrent(file, {file});
+        EXPECT_EQ(view.DocumentName, QStringLiteral("station.sml"));
+        EXPECT_EQ(view.Watched, file);
+    }
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_TRUE(errors.empty()) << LastError();
+    ExpectCurrent(file, {file});
+
+    // Names the settings kept without a folder meant one nobody knows now: not taken, and
+    // the default document opens although the working folder holds such a file.
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Restart(QStringLiteral("station.sml"), {QStringLiteral("station.sml"), PathOf("link.sml")});
+    ExpectCurrent(QString(), {file});
+    EXPECT_EQ(view.DocumentName, QStringLiteral("<default>"));
+    EXPECT_TRUE(view.Watched.isEmpty());
+}
+
+TEST_F(SmlWorkflowTest, AFileAnotherProgramChangedIsOfferedForReloadAndNeverOverwritten)
+{
+    const QString file = WriteDocument(QStringLiteral("shared.xml"));
+    Open(file);
+    const QString reload = QStringLiteral("%1 was changed by another program.\r\nReload it?");
+    session->CheckSMLFileOnDisk();
+    EXPECT_TRUE(NewMessages().empty()) << "nothing changed yet";
+
+    // Declined: asked once for this change, and a save says why it does not write.
+    writeFile(file, StationDocument(QStringLiteral("Rigel")));
+    script.Answer(TModalResult::No);
+    session->CheckSMLFileOnDisk();
+    session->CheckSMLFileOnDisk();
+    EXPECT_EQ(NewMessages(), std::vector<QString>{reload.arg(file)});
+    EXPECT_EQ(script.Asked().back().Buttons, TMsgDlgButtons::YesNo);
+    EXPECT_EQ(view.Target, QStringLiteral("Vega"));
+    view.Target = QStringLiteral("Altair");
+    Run([&] { session->SaveSMLCommand(); });
+    EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened"))) << LastError();
+    EXPECT_TRUE(LastError().contains(QStringLiteral("Save As"))) << LastError();
+    EXPECT_TRUE(LastError().contains(QStringLiteral("reload"))) << LastError();
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Rigel"));
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Not saved"));
+    EXPECT_TRUE(view.State(TFileGroup::SML).Enabled);
+    EXPECT_TRUE(view.State(TFileGroup::SML).Ready);
+    EXPECT_EQ(SmlSaves(), (TSmlSaves{true, true}));
+
+    // Changed again: asked again, now that the changes made here would be lost; Yes
+    // reloads.
+    writeFile(file, StationDocument(QStringLiteral("Deneb")));
+    script.Answer(TModalResult::Yes);
+    session->CheckSMLFileOnDisk();
+    EXPECT_EQ(NewMessages(),
+              std::vector<QString>{QStringLiteral("%1 was changed by another program.\r\nReload "
+                                                  "it and lose the changes made here?")
+                                       .arg(file)});
+    EXPECT_EQ(view.Target, QStringLiteral("Deneb"));
+    EXPECT_FALSE(session->HasUnsavedChanges());
+    // Its own saves are no other program's.
+    view.Target = QStringLiteral("Mira");
+    Run([&] { session->SaveSMLCommand(); });
+    session->CheckSMLFileOnDisk();
+    EXPECT_TRUE(NewMessages().empty());
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Mira"));
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Save Complete"));
+}
+
 TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
 {
     const QString file = WriteDocument(QStringLiteral("a.xml"));
@@ -356,7 +434,11 @@ TEST_F(SmlWorkflowTest, AFileThatCannotBeShownChangesNothing)
         {"not-xml.xml", "not xml at all", QStringLiteral("%1")},
         {"cut.xml", "<KOVA_Station>", QStringLiteral("%1")},
         {"eleven.xml", eleven, QStringLiteral("%1: Target ConstID=\"eleven\": Could not convert")},
-        {"other.xml", "<Station/>", QStringLiteral("%1: ")},
+        {"other.xml", "<Station/>",
+         QStringLiteral("%1: not a station document: its root element is <Station>")},
+        {"namespaced.xml", R"(<KOVA_Station xmlns="urn:other"/>)",
+         QStringLiteral("%1: not a station document: its root element is <KOVA_Station "
+                        "xmlns=\"urn:other\">")},
     };
     Open(good);
     for (const auto &c : cases) {
@@ -383,25 +465,36 @@ TEST_F(SmlWorkflowTest, AFileThatCannotBeShownChangesNothing)
     EXPECT_EQ(AttributeIn(good, "Target", "ConstID"), QStringLiteral("0"));
 }
 
-TEST_F(SmlWorkflowTest, WithoutADocumentNothingOffersASaveAndNothingIsStamped)
+TEST_F(SmlWorkflowTest, AStoredFileThatDoesNotLoadIsNeverSavedOver)
 {
-    // A stored file that does not load at start-up leaves no document.
-    const QString broken = WriteDocument(QStringLiteral("broken.xml"), "not xml at all");
-    EXPECT_ANY_THROW(Restart(broken));
-    ASSERT_FALSE(session->Document().Active());
-    EXPECT_EQ(SmlSaves(), (TSmlSaves{false, false}));
-    const QString panel1 = view.StatusPanel(1);
-    const QString stamp = view.CreatedOn;
+    // The file the last session left does not load at start-up: the default document is
+    // shown with no file, so no save can write another document over the user's one; the
+    // file leads the recent files, to be tried again.
+    const QByteArray unreadable = "<KOVA_Station><TitleBlock>";
+    const QString broken = WriteDocument(QStringLiteral("broken.xml"), unreadable);
+    const QString other = WriteDocument(QStringLiteral("other.xml"));
+    EXPECT_ANY_THROW(Restart(broken, {other}));
+    ASSERT_TRUE(session->Document().Active());
+    ExpectCurrent(QString(), {broken, other});
+    EXPECT_EQ(view.DocumentName, QStringLiteral("<default>"));
+    EXPECT_FALSE(session->HasUnsavedChanges());
 
+    // Not by Save, also after a document was taken over from a recording.
+    const QString wav = PathOf(QStringLiteral("tagged.wav"));
+    writeFile(wav, SmallRecording());
+    TagWavFile(wav, wav, QString::fromUtf8(StationDocument(QStringLiteral("Deneb"))));
+    script.ChooseOpen(wav).Answer(TModalResult::Yes);
+    Run([&] { session->OpenWAVCommand(); });
+    ASSERT_EQ(view.Target, QStringLiteral("Deneb"));
     Run([&] { session->SaveSMLCommand(); });
-    EXPECT_EQ(view.StatusPanel(1), panel1) << "no save is said to be working";
-    Run([&] { session->SaveSMLAsCommand(); });
-    EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... No SML saved."));
-    EXPECT_EQ(view.StatusPanel(1), panel1);
-    EXPECT_EQ(view.CreatedOn, stamp) << "no creation time for a save that did not happen";
-    EXPECT_TRUE(script.Asked().empty());
-    EXPECT_EQ(session->SMLFileName(), broken) << "tried again at the next start";
-    EXPECT_TRUE(session->QueryClose());
+    EXPECT_EQ(readFile(broken), unreadable);
+    EXPECT_TRUE(session->SMLFileName().isEmpty());
+
+    // Nor at the close: the document has no file to go to but the one asked for.
+    view.Target = QStringLiteral("Mira");
+    script.Answer(TModalResult::Yes).ChooseSave(QString());
+    EXPECT_FALSE(session->QueryClose());
+    EXPECT_EQ(readFile(broken), unreadable);
 }
 
 TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
@@ -409,11 +502,12 @@ TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
     script.ChooseSave(PathOf(QStringLiteral("no/such/folder/x.xml")));
     Run([&] { session->SaveSMLAsCommand(); });
     EXPECT_TRUE(LastError().contains(QStringLiteral("x.xml"))) << LastError();
-    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("... SaveAs working..."));
+    EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Not saved"));
     EXPECT_TRUE(session->SMLFileName().isEmpty());
     EXPECT_EQ(SmlSaves(), (TSmlSaves{false, true}));
     EXPECT_TRUE(view.State(TFileGroup::SML).Enabled)
         << "Open and Default SML stay usable after a failed save";
+    EXPECT_TRUE(view.State(TFileGroup::SML).Ready) << "in the colour of a group ready for use";
 }
 
 TEST_F(SmlWorkflowTest, SaveBeforeAnyOpenDoesNothing)

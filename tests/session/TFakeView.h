@@ -112,6 +112,12 @@ public:
     void Log(const QString &text) override { LogLines.push_back(text); }
     void ShowRecentSMLFiles(const QStringList &files) override { RecentFiles = files; }
     QStringList RecentFiles; // as the SML File menu lists them
+    void ShowDocumentName(const QString &name) override { DocumentName = name; }
+    void ShowModified(bool modified) override { Modified = modified; }
+    void WatchSMLFile(const QString &fileName) override { Watched = fileName; }
+    QString DocumentName; // as the title bar shows it
+    bool Modified = false;
+    QString Watched;
     void ReportError(const std::exception &e) override
     {
         Reported.push_back(QString::fromUtf8(e.what()));

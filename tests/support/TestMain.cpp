@@ -7,8 +7,11 @@
 
 int main(int argc, char **argv)
 {
-    // Widget tests never open a real window; CTest sets this too.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Widget tests never open a real window. Their screen is a common desktop's, 1920 by
+    // 1080 at 100 %: the window's specified place fits on it. Tests of other screens run
+    // the window in a child process with a screen of their own.
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORVANE_TEST_SUPPORT_DIR "/DesktopScreen.json",
+           0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,252 @@
+// The window on the screens operators have: a laptop's 1366 by 768 at 100 to 200 %, a full
+// HD screen at 200 %, a larger desktop font. It starts wholly on its screen, every control
+// of every page can be reached, the desktop's font applies, the status panels show their
+// texts whole and the block diagram is drawn in the screen's own pixels. Each case runs the
+// window in a child process of this test, with its own screen (Qt's offscreen platform
+// takes a screen configuration) and scale.
+#include "app/TfrmOrvane.h"
+#include "sheet/TBlockDiagram.h"
+#include "support/Controls.h"
+#include "support/TScriptedDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+namespace
+{
+
+struct TScreen {
+    const char *Name;
+    int Width, Height; // in the screen's pixels
+    const char *Scale; // QT_SCALE_FACTOR
+    int FontPoints;    // the desktop's font size; 0: the platform's
+};
+
+void PrintTo(const TScreen &screen, std::ostream *os)
+{
+    *os << screen.Name;
+}
+
+const TScreen Screens[] = {
+    {"laptop_100", 1366, 768, "1", 0},   {"laptop_125", 1366, 768, "1.25", 0},
+    {"laptop_150", 1366, 768, "1.5", 0}, {"laptop_200", 1366, 768, "2", 0},
+    {"fullhd_200", 1920, 1080, "2", 0},  {"laptop_large_font", 1366, 768, "1", 14},
+};
+
+const char *const ChildVariable = "ORVANE_DESKTOP_FIT_CHILD";
+
+class DesktopFit : public ::testing::TestWithParam<TScreen>
+{
+protected:
+    // In the test process: runs this test again in a child on its screen, and fails with
+    // the child's report when the child fails.
+    void RunInChild()
+    {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        testsupport::writeFile(config,
+                               QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, )"
+                                              R"("width": %1, "height": %2, "logicalDpi": 96, )"
+                                              R"("logicalBaseDpi": 96, "dpr": 1}]})")
+                                   .arg(GetParam().Width)
+                                   .arg(GetParam().Height)
+                                   .toUtf8());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config);
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(GetParam().Scale));
+        environment.insert(QLatin1String(ChildVariable), QStringLiteral("1"));
+        const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QLatin1String(test.test_suite_name()), QLatin1String(test.name()))});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+};
+
+// Scrolls the page's scroll area (if it has one) to control; true when control is then
+// wholly in sight within the window.
+bool Reachable(QWidget &window, QWidget &page, QWidget &control)
+{
+    QRect seen = page.rect();
+    QWidget *seenIn = &page;
+    for (QWidget *w = control.parentWidget(); w; w = w == &page ? nullptr : w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            // The whole control, not only a text field's cursor.
+            const QPoint centre = control.mapTo(scroll->widget(), control.rect().center());
+            scroll->ensureVisible(centre.x(), centre.y(), control.width() / 2 + 1,
+                                  control.height() / 2 + 1);
+            seen = scroll->viewport()->rect();
+            seenIn = scroll->viewport();
+            break;
+        }
+    }
+    QApplication::processEvents();
+    const QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
+    const QRect room(seenIn->mapTo(&window, seen.topLeft()), seen.size());
+    return room.contains(shown) && window.rect().contains(shown);
+}
+
+// Whether a button's or label's caption fits where the style draws it.
+bool CaptionFits(const QWidget &control)
+{
+    const auto textWidth = [&control](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return QFontMetricsF(control.font()).horizontalAdvance(text);
+    };
+    if (const auto *label = qobject_cast<const QLabel *>(&control))
+        return label->text().isEmpty() || label->wordWrap() ||
+               textWidth(label->text()) <= label->contentsRect().width() + 0.5;
+    const auto *button = qobject_cast<const QAbstractButton *>(&control);
+    if (!button || button->text().isEmpty())
+        return true;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QStyle::SubElement contents =
+        qobject_cast<const QCheckBox *>(button)      ? QStyle::SE_CheckBoxContents
+        : qobject_cast<const QRadioButton *>(button) ? QStyle::SE_RadioButtonContents
+                                                     : QStyle::SE_PushButtonContents;
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    return textWidth(button->text()) <= room.width() + 0.5;
+}
+
+} // namespace
+
+TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QScreen &screen = *QGuiApplication::primaryScreen();
+    const double scale = QString::fromLatin1(GetParam().Scale).toDouble();
+    ASSERT_EQ(screen.geometry().width(), std::lround(GetParam().Width / scale));
+
+    if (GetParam().FontPoints > 0) {
+        QFont desktop = QApplication::font();
+        desktop.setPointSize(GetParam().FontPoints);
+        QApplication::setFont(desktop);
+    }
+
+    // The first start, on the screen the window opens on.
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_TRUE(screen.availableGeometry().contains(window.frameGeometry()))
+        << "window at " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+
+    // The desktop's font, in the menus and the window alike.
+    EXPECT_EQ(QFontInfo(window.font()).pixelSize(), QFontInfo(QApplication::font()).pixelSize());
+    EXPECT_EQ(QFontInfo(window.menuBar()->font()).pixelSize(),
+              QFontInfo(Ctl<QLabel>(window, "lblTarget")->font()).pixelSize());
+
+    // Every control of every page, the file buttons among them.
+    auto &pages = *Ctl<QTabWidget>(window, "pcOrvane");
+    for (int i = 0; i < pages.count(); ++i) {
+        pages.setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget &page = *pages.widget(i);
+        SCOPED_TRACE(page.objectName().toStdString());
+        QList<QWidget *> controls;
+        for (QWidget *w : page.findChildren<QWidget *>())
+            if ((qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                 qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w)) &&
+                w->isVisibleTo(&page))
+                controls << w;
+        EXPECT_FALSE(controls.isEmpty() && page.objectName() != "tsPrototypeBlockDiagram");
+        for (QWidget *control : controls)
+            EXPECT_TRUE(Reachable(window, page, *control)) << control->objectName().toStdString();
+        // No caption cut.
+        for (QWidget *w : page.findChildren<QWidget *>()) {
+            if (w->isVisibleTo(&page)) {
+                EXPECT_TRUE(CaptionFits(*w))
+                    << w->objectName().toStdString() << " " << w->metaObject()->className();
+            }
+        }
+    }
+
+    // The status bar, with its panels whole.
+    const QString texts[] = {"Stat:",
+                             "Doc about to close",
+                             "File Does Not Exist so creating",
+                             " Truncated Wav file name and location",
+                             "Event",
+                             "...\\2024/hit-0042.wav No SML"};
+    for (int i = 0; i < 6; ++i)
+        window.SetStatusPanel(i, texts[i]);
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    const QStatusBar &bar = *window.statusBar();
+    EXPECT_TRUE(window.rect().contains(bar.geometry()));
+    for (int i = 0; i < 6; ++i) {
+        const auto &panel = *Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
+        EXPECT_EQ(panel.text(), texts[i]);
+        EXPECT_GE(panel.contentsRect().width(),
+                  std::ceil(QFontMetricsF(panel.font()).horizontalAdvance(texts[i])))
+            << i;
+        EXPECT_TRUE(bar.rect().contains(QRect(panel.mapTo(&bar, QPoint(0, 0)), panel.size()))) << i;
+    }
+
+    // The block diagram in the screen's own pixels: the page shows what the drawing gives
+    // at this scale, not a picture of logical pixels enlarged.
+    pages.setCurrentWidget(Ctl<QWidget>(window, "tsPrototypeBlockDiagram"));
+    QApplication::processEvents();
+    QWidget &diagram = *Ctl<QWidget>(window, "imgBlockDiagram");
+    const QImage shown = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), diagram.devicePixelRatioF());
+    QImage drawn(
+        (QSizeF(TBlockDiagram::Width, TBlockDiagram::Height) * shown.devicePixelRatio()).toSize(),
+        QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(shown.devicePixelRatio());
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        TBlockDiagram::Paint(painter, QRectF(0, 0, TBlockDiagram::Width, TBlockDiagram::Height));
+    }
+    ASSERT_GT(shown.width(), 100);
+    int different = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            different += shown.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_LT(different, shown.width() * shown.height() / 1000)
+        << "of " << shown.width() << "x" << shown.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopFit, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<TScreen> &info) {
+                             return std::string(info.param.Name);
+                         });
