@@ -11,13 +11,16 @@ using TCommand = TTagOptions::TCommand;
 }
 
 // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
+// The option's value, inline ("--output=x") or the next argument; an empty one is refused
+// (an empty output name would otherwise mean "in place").
 QString valueOf(const QStringList &arguments, int &i, const QString &name, const QString &inline_)
 {
-    if (!inline_.isNull())
-        return inline_;
-    if (i + 1 >= arguments.size())
+    if (inline_.isNull() && i + 1 >= arguments.size())
         usage(QStringLiteral("option %1 needs a value").arg(name));
-    return arguments[++i];
+    const QString value = inline_.isNull() ? arguments[++i] : inline_;
+    if (value.isEmpty())
+        usage(QStringLiteral("option %1 needs a value, not an empty one").arg(name));
+    return value;
 }
 
 } // namespace

@@ -144,6 +144,16 @@ TEST_F(OrvaneTag, CommandLineErrorsAndHelp)
           QStringLiteral("x"), QStringLiteral("--output-dir"), dir.path(), wav},
          2,
          ""},
+        // An empty name is no output: it would tag the input in place instead.
+        {{QStringLiteral("embed"), QStringLiteral("--sml"), doc, QStringLiteral("-o"), QString(),
+          wav},
+         2,
+         ""},
+        {{QStringLiteral("embed"), QStringLiteral("--sml"), doc, QStringLiteral("--output-dir="),
+          wav},
+         2,
+         ""},
+        {{QStringLiteral("extract"), wav, QStringLiteral("--output=")}, 2, ""},
     };
     for (const Case &c : cases) {
         const TRun r = run(c.arguments);
