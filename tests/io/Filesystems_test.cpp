@@ -44,9 +44,18 @@ TEST_P(Filesystem, SavesAndReplacesFiles)
     EXPECT_EQ(Temporaries(disk.Path()), QStringList());
 }
 
+INSTANTIATE_TEST_SUITE_P(Kinds, Filesystem, testing::Values("vfat", "exfat", "noxattr"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// The filesystems that hold names of 247 bytes of accented letters with every driver this
+// machine may have (FAT through FUSE keeps short names only).
+class LongNames : public Filesystem
+{
+};
+
 // A name of 247 bytes of two-byte characters (one ASCII letter in front, so that a cut by
 // bytes falls inside a character) is saved: its temporary name is cut between characters.
-TEST_P(Filesystem, LongNamesOfAccentedLettersAreSaved)
+TEST_P(LongNames, OfAccentedLettersAreSaved)
 {
     testsupport::TScratchMount disk(QString::fromLatin1(GetParam()), 64);
     ORVANE_REQUIRE_MOUNT(disk);
@@ -54,16 +63,13 @@ TEST_P(Filesystem, LongNamesOfAccentedLettersAreSaved)
     const QString name = QStringLiteral("x") + QString(QChar(0xE9)).repeated(121) + ".wav";
     ASSERT_EQ(name.toUtf8().size(), 247);
     const QString path = disk.Path() + '/' + name;
-    // FAT through FUSE keeps 8.3-length names only where it has long names at all.
-    if (GetParam() == std::string("vfat") && disk.Driver().contains(QLatin1String("FUSE")))
-        GTEST_SKIP() << "fusefat cannot create long names of accented letters";
     WriteFileAtomically(path, "first");
     WriteFileAtomically(path, "again");
     EXPECT_EQ(testsupport::readFile(path), "again");
     EXPECT_EQ(Temporaries(disk.Path()), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Filesystem, testing::Values("vfat", "exfat", "noxattr"),
+INSTANTIATE_TEST_SUITE_P(Kinds, LongNames, testing::Values("exfat", "noxattr"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
