@@ -47,5 +47,11 @@ fi
 echo "Debian packages: installing ${#missing[@]} missing (with what they depend on): ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
+# An install cut short earlier (a killed apt, a machine restarted mid-way) leaves dpkg
+# refusing every further install until it finishes configuring what it unpacked.
+if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+  echo "Debian packages: finishing an install that was interrupted earlier (dpkg --configure -a)"
+  DEBIAN_FRONTEND=noninteractive $SUDO dpkg --configure -a
+fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
