@@ -10,6 +10,8 @@
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
 #include "io/TFileIdentity.h"
+#include "io/TFolderSyncs.h"
+#include "io/TSaveOptions.h"
 
 #include <QSet>
 
@@ -62,6 +64,48 @@ struct TInputs {
     }
 };
 
+// Where a file's tagged copy goes: -o, the --output-dir under its own name, or itself.
+QString TargetOf(const TTagOptions &options, const QString &source)
+{
+    if (!options.Output.isEmpty())
+        return options.Output;
+    if (!options.OutputDir.isEmpty())
+        return options.OutputDir + QLatin1Char('/') + BaseNameOf(source);
+    return source;
+}
+
+// The save options of the call. A recording written in the last moments may still be
+// recording: a tag in place would be mixed with the recorder's next blocks. The folders
+// the copies land in are flushed once at the end of the call, not after every file.
+TSaveOptions SaveOptionsOf(const TTagOptions &options, TFolderSyncs &folders)
+{
+    TSaveOptions save;
+    save.BreakLinks = options.BreakLinks;
+    if (!options.EvenIfRecording)
+        save.QuietFor = std::chrono::seconds(2);
+    save.FolderSyncs = &folders;
+    return save;
+}
+
+// Tags source into target with the document; throws what the tag throws.
+void TagOne(const TTagOptions &options, TTagDocument &document, const QString &source,
+            const QString &target, TTagConsole &console, const TSaveOptions &save)
+{
+    const TMediaKind kind = MediaKindOfFile(source);
+    if (kind == TMediaKind::Unknown)
+        throw EMediaError(source, QStringLiteral("not a WAV or JPG file"));
+    // A picture has no values of its own to fill in: it gets DOC as it is.
+    const std::optional<TRecordingFacts> recording =
+        options.FillFromRecording && kind == TMediaKind::Wav
+            ? std::optional(ReadRecordingFactsOfFile(source))
+            : std::nullopt;
+    const QString text = document.TextFor(kind, target, recording ? &*recording : nullptr);
+    if (kind == TMediaKind::Wav)
+        TagWavFile(source, target, text, console.BytesProgress(), save);
+    else
+        TagJpgFile(source, target, text, console.BytesProgress(), save);
+}
+
 } // namespace
 
 int RunEmbed(const TTagOptions &options, TTagConsole &console)
@@ -77,12 +121,8 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
         console.Error(options.OutputDir, QStringLiteral("not a folder"));
         return 1;
     }
-    TSaveOptions save;
-    save.BreakLinks = options.BreakLinks;
-    // A recording written in the last moments may still be recording: a tag in place
-    // would be mixed with the recorder's next blocks.
-    if (!options.EvenIfRecording)
-        save.QuietFor = std::chrono::seconds(2);
+    TFolderSyncs folders;
+    const TSaveOptions save = SaveOptionsOf(options, folders);
     const TInputs inputs(options);
 
     int status = 0;
@@ -92,10 +132,7 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
     const int count = static_cast<int>(options.Files.size());
     for (int i = 0; i < count; ++i) {
         const QString &source = options.Files[i];
-        const QString target = !options.Output.isEmpty() ? options.Output
-                               : !options.OutputDir.isEmpty()
-                                   ? options.OutputDir + QLatin1Char('/') + BaseNameOf(source)
-                                   : source;
+        const QString target = TargetOf(options, source);
         console.BeginFile(i + 1, count, source);
         try {
             // Compared by what the name stands for on disk, ".." and links resolved.
@@ -105,19 +142,7 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
                     source,
                     QStringLiteral("an earlier file of this call was written to %1").arg(target));
             inputs.CheckTarget(options, source, target);
-            const TMediaKind kind = MediaKindOfFile(source);
-            if (kind == TMediaKind::Unknown)
-                throw EMediaError(source, QStringLiteral("not a WAV or JPG file"));
-            // A picture has no values of its own to fill in: it gets DOC as it is.
-            const std::optional<TRecordingFacts> recording =
-                options.FillFromRecording && kind == TMediaKind::Wav
-                    ? std::optional(ReadRecordingFactsOfFile(source))
-                    : std::nullopt;
-            const QString text = document->TextFor(kind, target, recording ? &*recording : nullptr);
-            if (kind == TMediaKind::Wav)
-                TagWavFile(source, target, text, console.BytesProgress(), save);
-            else
-                TagJpgFile(source, target, text, console.BytesProgress(), save);
+            TagOne(options, *document, source, target, console, save);
             written.insert(output);
         } catch (const ETagDocumentError &e) {
             // The document fails every file alike: said once, and no file is touched.
@@ -129,6 +154,8 @@ int RunEmbed(const TTagOptions &options, TTagConsole &console)
             status = 1;
         }
     }
+    // Every new name is on disk before the call ends.
+    folders.Sync();
     console.EndProgress();
     return status;
 }

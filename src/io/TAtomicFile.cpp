@@ -4,6 +4,7 @@
 #include "io/FileMetadata.h"
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
+#include "io/TFolderSyncs.h"
 #include "io/TSourceFile.h"
 
 #include <cerrno>
@@ -51,15 +52,6 @@ QString FolderReason(const QString &folder, int error)
         return QStringLiteral("\"%1\" is not a folder").arg(folder);
     default:
         return EFileError::SystemReason(error);
-    }
-}
-
-void SyncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -325,7 +317,10 @@ void TAtomicFile::Replace()
         FCleanup.reset();
     }
     Step("renamed");
-    SyncFolder(FFolder);
+    if (FOptions.FolderSyncs)
+        FOptions.FolderSyncs->Add(FFolder);
+    else
+        SyncFolder(FFolder);
 }
 
 // Gives the unnamed file a temporary name, from which it is renamed over the target

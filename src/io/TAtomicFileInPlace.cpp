@@ -6,6 +6,7 @@
 #include "io/EFileError.h"
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
+#include "io/TFolderSyncs.h"
 #include "io/TSourceFile.h"
 
 #include <cerrno>
@@ -71,11 +72,8 @@ void TAtomicFile::Overwrite()
 // backup stays (and is named) only when even that fails.
 void TAtomicFile::WriteOver(TFileHandle &target, const QByteArray &backup)
 {
-    const int folder = ::open(FFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    // The backup's name must survive a crash before the file is written over.
+    SyncFolder(FFolder);
     Step("old contents kept aside");
     if (!CopyWhole(FFile, target)) {
         const QString reason = target.LastError();

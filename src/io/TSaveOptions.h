@@ -6,6 +6,8 @@
 
 #include "io/TSourceFile.h"
 
+class TFolderSyncs;
+
 // What a save does when the file it replaces belongs to another user or group than a
 // new file of this process would (a shared group folder), so a new file cannot keep them.
 enum class TOwnerPolicy {
@@ -28,6 +30,10 @@ struct TSaveOptions {
     std::chrono::milliseconds QuietFor{0};
     // How long a save waits for another writer of the same file.
     std::chrono::milliseconds LockWait = DefaultLockWait;
+    // When set, a save that renames a new file into place leaves the flush of its folder to
+    // this batch (the caller flushes it before it reports success); else it flushes the
+    // folder itself.
+    TFolderSyncs *FolderSyncs = nullptr;
     // Called after each durable step of a save with the step's name: a test seam to
     // stop or pause a save between two steps.
     std::function<void(const char *step)> StepHook;

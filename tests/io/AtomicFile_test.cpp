@@ -4,6 +4,7 @@
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
 #include "io/TAtomicFile.h"
+#include "io/TFolderSyncs.h"
 #include "io/TSourceFile.h"
 
 #include "support/ChildProcess.h"
@@ -341,3 +342,21 @@ TEST_F(AtomicFileTest, AFullDiskSaysSoAndLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+// Many copies into a few folders: each save hands its folder to the batch after its rename
+// instead of flushing it, and the batch flushes each folder once.
+TEST_F(AtomicFileTest, ABatchOfSavesLeavesEachFolderToOneFlush)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
+    TFolderSyncs folders;
+    TSaveOptions options;
+    options.FolderSyncs = &folders;
+    for (const char *name : {"a/1.jpg", "a/2.jpg", "b/1.jpg", "a/1.jpg"})
+        WriteFileAtomically(dir.filePath(name), name, nullptr, options);
+    EXPECT_EQ(folders.Pending(),
+              (std::set<QByteArray>{NativePath(dir.filePath("a")), NativePath(dir.filePath("b"))}));
+    EXPECT_EQ(testsupport::readFile(dir.filePath("a/1.jpg")), "a/1.jpg");
+    EXPECT_EQ(testsupport::readFile(dir.filePath("b/1.jpg")), "b/1.jpg");
+    folders.Sync();
+    EXPECT_TRUE(folders.Pending().empty());
+}
