@@ -23,9 +23,17 @@ check() { # expected words, then the line
 check "embed extract " e
 check "check " ch
 check "--json " show --j
-check "--break-links --fill-from-recording --help --output --output-dir --sml " embed --sml station.xml --
+check "--break-links --even-if-recording --fill-from-recording --help --output --output-dir --sml " \
+    embed --sml station.xml --
 check "a4 letter " sheet station.xml --page ""
 check "pic.jpg rec.wav station.xml " sheet ""
 check "station.xml " embed --sml ""
 check "pic.jpg rec.wav " embed --sml station.xml ""
+# Every option a command's help names is offered, so a new option cannot be forgotten here.
+for command in show extract embed sheet check; do
+    offered=" $(complete_line "$command" --)"
+    for option in $("$dest/usr/bin/orvane-tag" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        [[ $offered == *" $option "* ]] || fail "'$command --' does not offer $option"
+    done
+done
 echo "completion works"
