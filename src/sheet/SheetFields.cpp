@@ -3,6 +3,9 @@
 #include "sml/FloatText.h"
 #include "sml/TXMLNodeList.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <optional>
 
 namespace sheetfields
@@ -53,8 +56,11 @@ QString Shown(const QString &text, const TField &field)
     case TKind::Text:
         return text;
     case TKind::Decimal:
-        if (const auto number = XMLTextToDouble(trimmed))
-            return WithUnit(QString::number(*number, 'g', 7), field.Unit);
+        // The value exactly as the document holds it (the fewest digits that give the same
+        // number back): a filed sheet must not round a station's position.
+        if (const auto number = XMLTextToDouble(trimmed); number && std::isfinite(*number))
+            return WithUnit(QString::number(*number, 'g', QLocale::FloatingPointShortest),
+                            field.Unit);
         return text;
     case TKind::Whole:
         return WithUnit(trimmed, field.Unit);

@@ -65,7 +65,8 @@ void GiveOwnValues(const IXMLNode &element, QStringList &values)
         if (name.contains(QLatin1Char(':')) || !text.compare(QLatin1String("true")) ||
             !text.compare(QLatin1String("false")))
             continue;
-        values << (XMLTextToDouble(text) ? QString::number(1001 + values.size())
+        // Numbers with more digits than a float holds: the sheet must not round them.
+        values << (XMLTextToDouble(text) ? QStringLiteral("%1.123456789").arg(1001 + values.size())
                                          : QStringLiteral("w%1x").arg(values.size() + 1));
         element->SetAttribute(name, values.last());
     }
@@ -108,8 +109,8 @@ TEST_F(StationSheet, EveryValueTheDocumentSetsIsOnTheSheet)
     for (const char *line : {"Falsified no", "Locked to the sky map yes", "Stereo yes",
                              "Sampling rate 10", "Bandwidth 10", "Latitude 10"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Sampling rate \\d+ Hz"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Latitude \\d+\u00B0"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Sampling rate [\\d.]+ Hz"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Latitude [\\d.]+\u00B0"))));
 }
 
 TEST_F(StationSheet, ShowsExactlyTheOptionalPartsAndTheKindsTheDocumentHas)
