@@ -5,6 +5,8 @@
 
 #include "io/EFileError.h"
 
+#include <algorithm>
+
 using namespace rifffields;
 
 namespace
@@ -47,12 +49,18 @@ void TInPlaceWriter::Expect(qint64 at, const QByteArray &expected) const
         throw Changed();
 }
 
-// Records the state a write of this save left (its size, and the times it set).
-void TInPlaceWriter::Wrote()
+// After a write of this save that should have left the file size bytes long: throws
+// unless only that write changed the file, else records the times it set. Another program
+// may write between the write and this look (the step hook stands for that moment): its
+// size then differs, and taking it over as this save's own would hide its bytes.
+void TInPlaceWriter::Wrote(qint64 size)
 {
-    FState = TFileIdentity::Of(FFile.Stat());
     if (FStep)
         FStep("write");
+    const TFileIdentity now = TFileIdentity::Of(FFile.Stat());
+    if (!now.SameFile(FState) || now.Size != size)
+        throw Changed();
+    FState = now;
 }
 
 void TInPlaceWriter::Put(qint64 at, const QByteArray &bytes, const char *text,
@@ -61,8 +69,11 @@ void TInPlaceWriter::Put(qint64 at, const QByteArray &bytes, const char *text,
     Expect(at, expected);
     FJournal.push_back({TEntry::TKind::Bytes, at, Read(at, bytes.size()), bytes});
     const bool written = FFile.WriteAt(at, bytes.constData(), bytes.size()) == bytes.size();
-    Wrote();
     RIFF_CHECK_WRITE(written, text, FFile);
+    Wrote(std::max(FState.Size, at + bytes.size()));
+    // Header fields are what another writer of the file rewrites in place.
+    if (Read(at, bytes.size()) != bytes)
+        throw Changed();
 }
 
 void TInPlaceWriter::Fill(qint64 at, const TFileHandle *source, qint64 sourceAt,
@@ -72,8 +83,8 @@ void TInPlaceWriter::Fill(qint64 at, const TFileHandle *source, qint64 sourceAt,
     Expect();
     const qint64 written = source ? FFile.CopyFrom(*source, sourceAt, at, size, progress)
                                   : FFile.WriteAt(at, data.constData(), size);
-    Wrote();
     RIFF_CHECK_WRITE(written == size, "Can't write chunk data", FFile);
+    Wrote(std::max(FState.Size, at + size));
 }
 
 void TInPlaceWriter::Resize(qint64 size)
@@ -87,19 +98,17 @@ void TInPlaceWriter::Resize(qint64 size)
                             size,
                             old - size <= MostKept ? Read(size, old - size) : QByteArray(),
                             {}});
-    const bool done = FFile.Truncate(size);
-    Wrote();
-    if (!done)
+    if (!FFile.Truncate(size))
         throw EFileError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(FName, FFile.LastError()));
+    Wrote(size);
 }
 
 void TInPlaceWriter::Zero(qint64 from, qint64 to)
 {
     Expect();
-    const bool done = FFile.WriteZeros(from, to);
-    Wrote();
-    RIFF_CHECK_WRITE(done, "Can't write chunk data", FFile);
+    RIFF_CHECK_WRITE(FFile.WriteZeros(from, to), "Can't write chunk data", FFile);
+    Wrote(std::max(FState.Size, to));
 }
 
 void TInPlaceWriter::Sync(const char *step)

@@ -62,7 +62,7 @@ private:
     };
 
     void Expect(qint64 at = -1, const QByteArray &expected = QByteArray()) const;
-    void Wrote();
+    void Wrote(qint64 size);
     QByteArray Read(qint64 at, qint64 size) const;
     EFileError Changed() const;
     bool UndoEntry(const TEntry &entry);
