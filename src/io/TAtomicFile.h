@@ -64,6 +64,7 @@ private:
     void LinkIntoPlace();
     void Overwrite();
     void WriteOver(TFileHandle &target, const QByteArray &backup);
+    void CheckReplacedUnchanged(const TFileHandle &target) const;
     void CheckSource() const;
     void Step(const char *name) const;
 

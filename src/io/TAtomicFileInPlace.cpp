@@ -39,11 +39,7 @@ void TAtomicFile::Overwrite()
     // but SIGKILL ends the process before they are complete.
     const TSignalsHeld held;
     TFileHandle target = TFileHandle::Open(FTarget, true);
-    if (!TFileIdentity::Of(target.Stat()).SameFile(TFileIdentity::Of(*FReplaced)))
-        throw EFileError(QStringLiteral("File \"%1\" changed since it was opened; it was not "
-                                        "overwritten")
-                             .arg(FTarget),
-                         EFileError::TKind::Changed, FTarget);
+    CheckReplacedUnchanged(target);
     QByteArray backup;
     for (int attempt = 0; backup.isEmpty(); ++attempt) {
         const QByteArray path = FFolder + '/' + NewBackupNameFor(FName);
@@ -58,6 +54,10 @@ void TAtomicFile::Overwrite()
             ::unlink(path.constData());
             throw CannotWrite(FTarget, copy.LastError());
         }
+        // Readable by whoever could read the file (its group: a shared folder's members).
+        const struct stat &st = *FReplaced;
+        if (::fchown(fd, -1, st.st_gid) == 0)
+            ::fchmod(fd, st.st_mode & 0660);
         backup = path;
     }
     WriteOver(target, backup);
@@ -68,6 +68,17 @@ void TAtomicFile::Overwrite()
     FCleanup.reset();
 }
 
+// Throws unless target is still the file that was opened to be replaced, in the state
+// it had then (its size, modification and status change time).
+void TAtomicFile::CheckReplacedUnchanged(const TFileHandle &target) const
+{
+    if (!TFileIdentity::Of(target.Stat()).SameState(TFileIdentity::Of(*FReplaced)))
+        throw EFileError(QStringLiteral("File \"%1\" changed since it was opened; it was not "
+                                        "overwritten")
+                             .arg(FTarget),
+                         EFileError::TKind::Changed, FTarget);
+}
+
 // Writes the new contents over target; on a failure the backup's bytes go back, and the
 // backup stays (and is named) only when even that fails.
 void TAtomicFile::WriteOver(TFileHandle &target, const QByteArray &backup)
@@ -75,6 +86,14 @@ void TAtomicFile::WriteOver(TFileHandle &target, const QByteArray &backup)
     // The backup's name must survive a crash before the file is written over.
     SyncFolder(FFolder);
     Step("old contents kept aside");
+    // Another program's write since the file was opened (before or during the backup)
+    // would be lost under the new contents.
+    try {
+        CheckReplacedUnchanged(target);
+    } catch (const EFileError &) {
+        ::unlink(backup.constData());
+        throw;
+    }
     if (!CopyWhole(FFile, target)) {
         const QString reason = target.LastError();
         const TFileHandle old = TFileHandle::Open(PathFromNative(backup));

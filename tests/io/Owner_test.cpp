@@ -139,3 +139,30 @@ TEST_F(SharedFolder, AKillAtAnyStepLeavesTheOldContentsRecoverable)
 }
 
 } // namespace
+
+// The owner goes on editing while the other member's save writes in place: a write of
+// the owner's before the new contents go over the file is kept, the save refused, and no
+// backup stays behind. The backup is readable by the folder's group, the owner included.
+TEST_F(SharedFolder, AnEditOfTheOwnersDuringTheSaveIsKept)
+{
+    for (const char *step : {"temporary file written", "old contents kept aside"}) {
+        SCOPED_TRACE(step);
+        Reset();
+        // The hook runs in the saving process.
+        const int status = SaveAsSaver(TOwnerPolicy::KeepInPlace, [&](const char *name) {
+            if (std::string(name) != step)
+                return;
+            for (const QString &backup : Leftovers().filter(QStringLiteral(".orvane-old"))) {
+                struct stat st {
+                };
+                ::stat(QFile::encodeName(folder + '/' + backup).constData(), &st);
+                if ((st.st_mode & 0777) != 0660 || st.st_gid != Group)
+                    ::_exit(5);
+            }
+            testsupport::InChild([&] { testsupport::writeFile(path, "the owner's edit"); });
+        });
+        EXPECT_EQ(status, 10 + int(EFileError::TKind::Changed));
+        EXPECT_EQ(testsupport::readFile(path), "the owner's edit");
+        EXPECT_EQ(Leftovers(), QStringList());
+    }
+}
