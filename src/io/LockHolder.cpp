@@ -6,16 +6,16 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace
-{
-
-QString ProgramName(qint64 process)
+QString ProgramNameOf(qint64 process)
 {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
     if (!comm.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
+
+namespace
+{
 
 // The device and inode of a /proc/locks entry ("fd:01:1234567", major and minor in hex).
 bool SameFile(const QByteArray &field, const struct stat &st)
@@ -65,7 +65,7 @@ TLockHolder LockHolderOf(const struct stat &st)
             continue;
         holder.Process = process;
         holder.Writer = fields[3] == "WRITE";
-        holder.Program = ProgramName(process);
+        holder.Program = ProgramNameOf(process);
         if (holder.Writer)
             break;
     }

@@ -15,6 +15,9 @@ struct TLockHolder {
     QString Text() const;
 };
 
+// The name the system gives the process (its "comm"); empty when unknown.
+QString ProgramNameOf(qint64 process);
+
 // A process other than this one that holds an advisory lock on the file (as the system
 // lists them in /proc/locks); Process 0 when none is found.
 TLockHolder LockHolderOf(const struct stat &st);

@@ -3,6 +3,7 @@
 #include "media/EMediaError.h"
 #include "media/EmbeddedText.h"
 
+#include "io/OpenWriters.h"
 #include "io/TFileIdentity.h"
 #include "sml/DocumentSize.h"
 
@@ -63,8 +64,8 @@ void CheckSizesMatchLength(const TRiffRW &riff)
                 .arg(length->Size - riff.ChunkOffset(data) - 8));
 }
 
-// A recording that ends with its audio and changed less than quiet ago may be one that a
-// recorder is still writing.
+// A recording that ends with its audio and changed less than quiet ago, or that another
+// process has open for writing, may be one that a recorder is still writing.
 void CheckQuiet(const TRiffRW &riff, std::chrono::milliseconds quiet)
 {
     const int data = riff.IndexOf(TFourCC("data"));
@@ -80,6 +81,12 @@ void CheckQuiet(const TRiffRW &riff, std::chrono::milliseconds quiet)
         throw MayStillBeRecording(riff.SourceFileName(),
                                   QStringLiteral("it was written %1 s ago and ends with its audio")
                                       .arg(double(std::max<qint64>(ago, 0)) / 1000, 0, 'f', 1));
+    // A recorder that pauses longer between blocks still has its file open for writing.
+    if (const TLockHolder writer = OpenWriterOf(*now); writer.Process)
+        throw MayStillBeRecording(
+            riff.SourceFileName(),
+            QStringLiteral("%1 has it open for writing and it ends with its audio")
+                .arg(writer.Text()));
 }
 
 const QString NotAWav =

@@ -61,7 +61,8 @@ std::optional<QByteArray> ReadWavStationBytes(const QString &fileName);
 // another target is written atomically. Refuses a file without "fmt " and "data", and
 // in place a recording that may still be recording: one whose sizes count fewer bytes
 // than follow its header (a recorder between a block and its size update), or that ends
-// with its audio and was written less than options.QuietFor ago.
+// with its audio and was written less than options.QuietFor ago or is open for writing in
+// another process (both looked at only when QuietFor is set).
 // Throws EMediaError; target is then left loadable with its old contents.
 void TagWavFile(const QString &source, const QString &target, const QString &text,
                 const TTagProgress &progress = {}, const TSaveOptions &options = {});

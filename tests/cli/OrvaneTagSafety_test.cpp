@@ -4,6 +4,7 @@
 #include "Riff/TRiffRW.h"
 
 #include "TagProcess.h"
+#include "support/ChildProcess.h"
 #include "support/ScratchMount.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -273,6 +274,29 @@ TEST_F(OrvaneTagSafety, ARecordingThatMayStillBeRecordingIsNotTaggedInPlace)
             << r.err.constData();
         EXPECT_EQ(testsupport::readFile(wav), between);
     }
+
+    // Quiet for long, but another process has it open for writing: a recorder pausing
+    // between blocks.
+    testsupport::writeFile(wav, Recording(QByteArray(4000, '\x11')));
+    testsupport::makeQuiet(wav);
+    const QByteArray held = testsupport::readFile(wav);
+    {
+        testsupport::TPausedSave recorder("open", [&](const testsupport::TStepHook &hook) {
+            const int fd = ::open(QFile::encodeName(wav).constData(), O_WRONLY | O_APPEND);
+            hook("open");
+            ::close(fd);
+        });
+        ASSERT_TRUE(recorder.WaitUntilPaused());
+        const TRun r = run({"embed", "--sml", doc, wav});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("may still be recording: ") &&
+                    r.err.contains("has it open for writing"))
+            << r.err.constData();
+        EXPECT_EQ(testsupport::readFile(wav), held);
+        EXPECT_EQ(run({"embed", "--sml", doc, "--even-if-recording", wav}).status, 0);
+        recorder.Resume();
+    }
+    EXPECT_EQ(Tags(wav).size(), 1);
 }
 
 // ---- paths -----------------------------------------------------------------------------------

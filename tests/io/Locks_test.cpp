@@ -1,8 +1,10 @@
 // Locks between programs: a reader never waits for a program that merely has the file open
 // (a shared lock), a writer does, and a message about a lock names what holds it.
 #include "io/EFileError.h"
+#include "io/OpenWriters.h"
 #include "io/TSourceFile.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -91,3 +93,35 @@ TEST(Locks, ReadersGoOnBesideAnOpenFileAndEveryWaitNamesTheHolder)
 }
 
 } // namespace
+
+// A recorder keeps its file open for writing between blocks: such a process is found and
+// named; one that only reads the file, and this process's own writes, are not.
+TEST(Locks, AnotherProcessThatHasTheFileOpenForWritingIsFound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rec.wav");
+    testsupport::writeFile(path, "audio");
+    const TFileIdentity file = *TFileIdentity::OfPath(path);
+    for (const int mode : {O_RDONLY, O_WRONLY | O_APPEND, O_RDWR}) {
+        SCOPED_TRACE(mode);
+        testsupport::TPausedSave other("open", [&](const testsupport::TStepHook &hook) {
+            const int fd = ::open(QFile::encodeName(path).constData(), mode);
+            hook("open");
+            ::close(fd);
+        });
+        ASSERT_TRUE(other.WaitUntilPaused());
+        const TLockHolder writer = OpenWriterOf(file);
+        if (mode == O_RDONLY) {
+            EXPECT_EQ(writer.Process, 0);
+        } else {
+            EXPECT_GT(writer.Process, 0);
+            EXPECT_NE(writer.Process, ::getpid());
+            EXPECT_TRUE(writer.Writer);
+            EXPECT_THAT(writer.Text().toStdString(), testing::HasSubstr("process "));
+        }
+        other.Resume();
+    }
+    const int own = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    EXPECT_EQ(OpenWriterOf(file).Process, 0);
+    ::close(own);
+}
