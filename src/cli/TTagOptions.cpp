@@ -157,9 +157,10 @@ QString TagHelpText(const QString &command)
             "                  names (hard links) is replaced by a new file under this\n"
             "                  name, the other names keeping the old contents; without it\n"
             "                  such a file is refused\n"
-            "  --even-if-recording   tag a WAV in place although it was written in the last\n"
-            "                  2 seconds and ends with its audio (without it such a file\n"
-            "                  may still be recording and is refused)\n");
+            "  --even-if-recording   tag a WAV in place although it ends with its audio\n"
+            "                  and was written in the last 2 seconds or is open for\n"
+            "                  writing in another program (without it such a file may\n"
+            "                  still be recording and is refused)\n");
     if (command == QLatin1String("sheet"))
         return QStringLiteral(
             "Usage: orvane-tag sheet FILE -o OUT.pdf [--page a4|letter] [--break-links]\n"
