@@ -85,10 +85,11 @@ TAtomicFile::TAtomicFile(const QString &target, const TSourceFile *source,
                                                   "temporary files; choose another"));
     CheckTarget(target);
     LockTarget();
-    if (!CreateUnnamed()) {
-        RemoveLeftovers();
+    // An unnamed file gets its temporary name just before its rename: a save killed in
+    // between leaves it too.
+    RemoveLeftovers();
+    if (!CreateUnnamed())
         CreateNamed();
-    }
     if (FReplaced)
         DecideOwner();
 }

@@ -138,6 +138,20 @@ TEST(Temporaries, AKilledSaveLeavesNothingOrALeftoverTheNextSaveRemoves)
     }
 }
 
+// Where temporaries are unnamed, one gets its name just before its rename: a save killed
+// (SIGKILL) in between leaves it, and the next save removes it there too.
+TEST(Temporaries, ALeftoverNamedJustBeforeItsRenameIsRemovedByTheNextSave)
+{
+    QTemporaryDir scratch;
+    const QString target = scratch.filePath("pic.jpg");
+    testsupport::writeFile(target, "old");
+    const QString leftover = scratch.filePath(PathFromNative(NewTemporaryNameFor("pic.jpg")));
+    testsupport::writeFile(leftover, "a killed save's new picture");
+    WriteFileAtomically(target, "new");
+    EXPECT_EQ(testsupport::readFile(target), "new");
+    EXPECT_EQ(Temporaries(scratch.path()), QStringList());
+}
+
 // A leftover that is not provably this user's, or that a process has open, stays.
 TEST(Temporaries, ALeftoverThatIsNotProvablyOursStays)
 {
