@@ -5,6 +5,7 @@
 #include "sml/KOVA_SML.h"
 
 #include "TagProcess.h"
+#include "support/RiffBytes.h"
 #include "support/StationFiles.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+using namespace riffbytes;
 
 namespace
 {
@@ -322,9 +325,7 @@ TEST_F(OrvaneTag, OutputDirNeverWritesTwoInputsOverEachOther)
     // Two recordings of one name from different folders: the second is refused and the
     // first one's tagged copy stays.
     const auto recording = [](char sample) {
-        QByteArray fmt("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
-        return QByteArray("RIFF\x28\x00\x00\x00WAVEfmt \x10\x00\x00\x00", 20) + fmt +
-               QByteArray("data\x04\x00\x00\x00", 8) + QByteArray(4, sample);
+        return Riff("WAVE", {{"fmt ", Fmt16BitMono}, {"data", QByteArray(4, sample)}});
     };
     QDir(dir.path()).mkpath(QStringLiteral("a"));
     QDir(dir.path()).mkpath(QStringLiteral("b"));
@@ -372,12 +373,11 @@ TEST_F(OrvaneTag, ShowsProgressOnlyOnATerminal)
 TEST_F(OrvaneTag, ShowListsWhatItReadOfARefusedRecording)
 {
     // An odd "data" chunk without its pad byte, then a tag cut short.
-    const QByteArray body = "WAVEfmt " + QByteArray::fromHex("10000000010001004000000080000000") +
-                            QByteArray::fromHex("01000800") + "data" +
-                            QByteArray::fromHex("03000000808080") + "SML " +
-                            QByteArray::fromHex("64000000") + "<KOVA";
+    const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
     const QString wav = dir.filePath(QStringLiteral("cut.wav"));
-    testsupport::writeFile(wav, "RIFF" + QByteArray::fromHex("34000000") + body);
+    testsupport::writeFile(wav,
+                           Fixed(Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80\x80", false}}) +
+                                 "SML " + LE32(100) + "<KOVA"));
     const TRun r = run({QStringLiteral("show"), QStringLiteral("--json"), wav});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(("orvane-tag: " + wav + ": Chunk \"SML \" at offset 47").toUtf8()))
@@ -400,16 +400,9 @@ TEST_F(OrvaneTag, ExtractDecodesWindows1252AndDeclaresUtf8)
     // A recording tagged on Windows: the chunk holds Windows-1252 bytes.
     const QByteArray sml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
                            "<KOVA_Station Op=\"J\xF6rg \x80\"/>";
-    QByteArray body = "WAVEfmt " + QByteArray::fromHex("10000000010001004000000080000000010008") +
-                      QByteArray(1, 0) + "data" + QByteArray::fromHex("0200000080") +
-                      QByteArray(1, char(0x80)) + "SML " + QByteArray(1, char(sml.size())) +
-                      QByteArray(3, 0) + sml;
-    if (sml.size() % 2)
-        body.append('\0');
-    const QByteArray riff = "RIFF" + QByteArray(1, char(body.size() & 0xFF)) +
-                            QByteArray(1, char(body.size() >> 8)) + QByteArray(2, 0) + body;
+    const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
     const QString wav = dir.filePath(QStringLiteral("windows.wav"));
-    testsupport::writeFile(wav, riff);
+    testsupport::writeFile(wav, Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80"}, {"SML ", sml}}));
     const TRun r = run({QStringLiteral("extract"), wav});
     ASSERT_EQ(r.status, 0) << r.err.constData();
     EXPECT_EQ(r.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -423,26 +416,18 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
     // An RF64 recording with the tuning chunks two recorders write: auxi (SYSTEMTIME
     // start and stop, centre, A/D, IF frequency, bandwidth) and rcvr (centre frequency,
     // sample-rate setting, start time in seconds since 1970).
-    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    const auto le64 = [](quint64 v) { return QByteArray(reinterpret_cast<const char *>(&v), 8); };
-    const auto systemTime = [&](int second) {
-        return le16(2026) + le16(12) + le16(0) + le16(13) + le16(4) + le16(5) + le16(second) +
-               le16(7);
+    const auto systemTime = [](int second) {
+        return LE(2026, 2) + LE(12, 2) + LE(0, 2) + LE(13, 2) + LE(4, 2) + LE(5, 2) +
+               LE(quint64(second), 2) + LE(7, 2);
     };
-    const QByteArray auxi = systemTime(6) + systemTime(9) + le32(1420405751) + le32(2400000) +
-                            le32(0) + le32(2000000) + QByteArray(16 + 96, '\0');
-    const QByteArray rcvr = le32(1420000000) + le32(2) + le32(1765598706) + QByteArray(24, '\0');
+    const QByteArray auxi = systemTime(6) + systemTime(9) + LE32(1420405751) + LE32(2400000) +
+                            LE32(0) + LE32(2000000) + QByteArray(16 + 96, '\0');
+    const QByteArray rcvr = LE32(1420000000) + LE32(2) + LE32(1765598706) + QByteArray(24, '\0');
     const QByteArray fmt = QByteArray::fromHex("01000200803e0000007d000004001000");
     const QByteArray audio(400, '\x11');
-    QByteArray body = "WAVE" + QByteArray("ds64") + le32(28) + QByteArray(28, '\0') + "fmt " +
-                      le32(16) + fmt + "auxi" + le32(quint32(auxi.size())) + auxi + "rcvr" +
-                      le32(quint32(rcvr.size())) + rcvr + "data" + le32(0xFFFFFFFF) + audio;
-    body.replace(12, 8, le64(quint64(body.size())));      // RIFF size
-    body.replace(20, 8, le64(quint64(audio.size())));     // data size
-    body.replace(28, 8, le64(quint64(audio.size() / 4))); // sample count
+    std::vector<Chunk> written = {{"fmt ", fmt}, {"auxi", auxi}, {"rcvr", rcvr}, {"data", audio}};
     const QString wav = dir.filePath(QStringLiteral("iq.wav"));
-    testsupport::writeFile(wav, "RF64" + le32(0xFFFFFFFF) + body);
+    testsupport::writeFile(wav, Wide("RF64", written, {"data"}, quint64(audio.size() / 4)));
     testsupport::makeQuiet(wav);
 
     ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
@@ -471,8 +456,8 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
 
     // The tuning chunks pass through the tag byte for byte, and show says it for people too.
     const QByteArray tagged = testsupport::readFile(wav);
-    EXPECT_TRUE(tagged.contains("auxi" + le32(quint32(auxi.size())) + auxi));
-    EXPECT_TRUE(tagged.contains("rcvr" + le32(quint32(rcvr.size())) + rcvr));
+    EXPECT_TRUE(tagged.contains(ChunkBytes({"auxi", auxi})));
+    EXPECT_TRUE(tagged.contains(ChunkBytes({"rcvr", rcvr})));
     const QByteArray text = run({"show", wav}).out;
     EXPECT_TRUE(text.contains("  form: RF64\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("receiver (\"auxi\"): adFrequency 2400000, bandwidth 2000000, "
