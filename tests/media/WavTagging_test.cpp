@@ -6,6 +6,7 @@
 #include "support/RiffBytes.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,36 @@ TEST(TagWavFile, WritesElsewhereAndRefusesWhatIsNoRecording)
             << bytes.toHex().constData();
         EXPECT_EQ(testsupport::readFile(wav), bytes);
     }
+}
+
+TEST(TagWavFile, RefusesARecordingWhoseHeaderWasNeverFinished)
+{
+    // A recorder stopped before it wrote its sizes: an empty "data" chunk, then the audio
+    // (here silence) that players read to the end of the file. A tag after it would be
+    // played as audio, so neither a tag in place nor a tagged copy is written.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    const QByteArray empty = Riff("WAVE", {Format, {"data", ""}});
+    QByteArray leftAt8 = empty + QByteArray(980, '\0');
+    leftAt8.replace(4, 4, LE32(8));
+    for (const QByteArray &bytes : {Fixed(empty + QByteArray(980, '\0')), leftAt8}) {
+        testsupport::writeFile(wav, bytes);
+        for (const QString &target : {wav, dir.filePath("copy.wav")}) {
+            SCOPED_TRACE(target.toStdString());
+            const std::string error = testsupport::errorOf(
+                [&] { TagWavFile(wav, target, QStringLiteral("<KOVA_Station/>")); });
+            EXPECT_NE(error.find("the recording's header was never finished: its \"data\" chunk "
+                                 "declares 0 bytes and 980 bytes follow at offset 44"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(testsupport::readFile(wav), bytes);
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy.wav")));
+        }
+    }
+    // Without the zeros the empty recording takes its tag.
+    testsupport::writeFile(wav, empty);
+    TagWavFile(wav, wav, QStringLiteral("<KOVA_Station/>"));
+    EXPECT_EQ(ReadWavStationBytes(wav), QByteArray("<KOVA_Station/>"));
 }
 
 } // namespace
