@@ -1,5 +1,6 @@
-// orvane-tag run as scripts run it, over temporary copies of real recordings and
-// pictures: exit statuses, round trips, JSON, and what other tools read afterwards.
+// orvane-tag run as scripts run it, over recordings and pictures the tests make and
+// temporary copies of real ones: exit statuses, round trips, JSON, and what other tools
+// read afterwards.
 #include "media/EmbeddedText.h"
 
 #include "sml/KOVA_SML.h"
@@ -106,6 +107,15 @@ protected:
         files->Set_WAV(wav ? QFileInfo(target).absoluteFilePath() : QStringLiteral("old.wav"));
         files->Set_JPG(wav ? QStringLiteral("old.jpg") : QFileInfo(target).absoluteFilePath());
         return withoutDeclaration(document.SaveToXML());
+    }
+
+    // A recording or picture made by the test, finished an hour ago.
+    QString fixture(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        testsupport::writeFile(path, bytes);
+        testsupport::makeQuiet(path);
+        return path;
     }
 
     QStringList copies(const QString &kind)
@@ -255,9 +265,9 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
 
 TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QStringList files =
-        copies(QStringLiteral("wav")).mid(0, 3) + copies(QStringLiteral("jpg")).mid(0, 3);
+    const QStringList files = {fixture(QStringLiteral("plain.wav"), SmallRecording()),
+                               fixture(QStringLiteral("wide.wav"), SmallWideRecording("RF64")),
+                               fixture(QStringLiteral("picture.jpg"), testsupport::Picture())};
     std::map<QString, QByteArray> before;
     for (const QString &file : files)
         before[file] = testsupport::readFile(file);
@@ -277,11 +287,8 @@ TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 
 TEST_F(OrvaneTag, OutputsElsewhereLeaveTheSourceAndExtractReportsMissingTags)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QString wav =
-        testsupport::copyInto(testsupport::corpusDir() + "/wav/pcm16-stereo-plain.wav", dir);
-    const QString jpg =
-        testsupport::copyInto(testsupport::corpusDir() + "/jpg/com-hopper.jpg", dir);
+    const QString wav = fixture(QStringLiteral("plain.wav"), SmallRecording());
+    const QString jpg = fixture(QStringLiteral("picture.jpg"), testsupport::Picture());
     const QByteArray wavBefore = testsupport::readFile(wav);
     const QByteArray jpgBefore = testsupport::readFile(jpg);
     struct Case {
@@ -312,8 +319,7 @@ TEST_F(OrvaneTag, OutputsElsewhereLeaveTheSourceAndExtractReportsMissingTags)
     EXPECT_EQ(run({"embed", "--sml", doc, "--output-dir", batch, wav, jpg}).status, 0);
     EXPECT_EQ(testsupport::readFile(wav), wavBefore);
     EXPECT_EQ(testsupport::readFile(jpg), jpgBefore);
-    for (const QString &tagged :
-         {out, batch + "/pcm16-stereo-plain.wav", batch + "/com-hopper.jpg"}) {
+    for (const QString &tagged : {out, batch + "/plain.wav", batch + "/picture.jpg"}) {
         const QString written = dir.filePath(QStringLiteral("doc-out.sml"));
         EXPECT_EQ(run({"extract", tagged, "-o", written}).status, 0) << tagged.toStdString();
         EXPECT_EQ(tree(QString::fromUtf8(testsupport::readFile(written))), expectedTree(tagged));
@@ -344,12 +350,8 @@ TEST_F(OrvaneTag, OutputDirNeverWritesTwoInputsOverEachOther)
 
 TEST_F(OrvaneTag, ShowsProgressOnlyOnATerminal)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QString wav =
-        testsupport::copyInto(testsupport::corpusDir() + "/wav/pcm16-stereo-plain.wav", dir);
-    const QString jpg =
-        testsupport::copyInto(testsupport::corpusDir() + "/jpg/com-hopper.jpg", dir);
-    testsupport::makeQuiet(wav);
+    const QString wav = fixture(QStringLiteral("plain.wav"), SmallRecording());
+    const QString jpg = fixture(QStringLiteral("picture.jpg"), testsupport::Picture());
     const TRun piped = run({"embed", "--sml", doc, wav, jpg});
     EXPECT_EQ(piped.status, 0);
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.constData();
