@@ -154,6 +154,26 @@ std::vector<LoadCase> LoadCases()
          {{"fmt ", Fmt}, {"data", ""}},
          "",
          {K::ZeroTail}},
+        // The same as a recorder leaves it, its header size never counted past the format.
+        {"unfinished_header_size_8",
+         Riff("WAVE", {{"fmt ", Fmt}, {"data", ""}}).replace(4, 4, LE32(8)) + QByteArray(980, 0),
+         {{"fmt ", Fmt}, {"data", ""}},
+         "",
+         {K::HeaderSize, K::ZeroTail}},
+        // A header cut after its form type and one byte, its size counting what never came.
+        {"header_and_one_byte",
+         "RIFF" + LE32(17700) + "WAVE" + "x",
+         {},
+         "Can't read chunk type" + pos,
+         {K::HeaderSize}},
+        // An odd chunk without its pad byte, then bytes that are no chunk, past a header size
+        // that stops short of them.
+        {"unpadded_then_bytes_that_are_no_chunk",
+         Riff("WAVE", {{"data", "abc", false}, {"LIST", "INFO"}}) +
+             B("\x01\x02\x03\x04\x05\x06\x07\x08\x09"),
+         {{"data", "abc"}, {"LIST", "INFO"}},
+         "The bytes at offset 35 are no chunk.*",
+         {K::HeaderSize, K::MissingPad, K::NotChunks}},
         {"zeros_then_data",
          Fixed(plain + QByteArray(64, 0) + "stuff"),
          {{"fmt ", Fmt}, {"data", "abcd"}},
