@@ -215,6 +215,32 @@ TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
     EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
 }
 
+TEST_F(WavWorkflowTest, ARecordingWhoseHeaderWasNeverFinishedTakesNoTag)
+{
+    // An empty data chunk, then audio that players read to the end of the file: a tag
+    // there would be played. Save and Save As both say so and write nothing.
+    const QString wav = PathOf(QStringLiteral("unfinished.wav"));
+    const QByteArray bytes =
+        Fixed(Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", ""}}) + QByteArray(980, '\0'));
+    writeFile(wav, bytes);
+    Open(wav);
+    NewMessages();
+    ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+    const QString copy = PathOf(QStringLiteral("copy.wav"));
+    for (const bool saveAs : {false, true}) {
+        errors.clear();
+        if (saveAs)
+            SaveAs(copy);
+        else
+            Run([&] { session->SaveWAVCommand(); });
+        EXPECT_TRUE(LastError().contains(QStringLiteral("header was never finished")))
+            << LastError();
+        EXPECT_NE(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
+        EXPECT_EQ(readFile(wav), bytes);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+}
+
 TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndTheCurrentOneStays)
 {
     const QString wav = PathOf(QStringLiteral("broken.wav"));
