@@ -263,6 +263,43 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
     }
 }
 
+TEST_F(OrvaneTag, TaggedRecordingsAreHeardAsBefore)
+{
+    // ffprobe and sox read the audio of a tagged recording, in place and in a copy, as
+    // they read it before: the tag is no audio to them, whatever chunks come before it.
+    std::vector<Chunk> wide = {{"fmt ", Fmt16BitMono}, {"data", Pattern(800)}};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain.wav", SmallRecording()},
+        {"list.wav", Riff("WAVE", {{"fmt ", Fmt16BitMono},
+                                   {"data", Pattern(1000)},
+                                   {"LIST", B("INFOISFT\x05\0\0\0abcd\0")}})},
+        {"odd-unpadded.wav", Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", Pattern(333), false}})},
+        {"old-tag.wav",
+         Riff("WAVE",
+              {{"fmt ", Fmt8BitMono}, {"SML ", "<KOVA_Station/>"}, {"data", Pattern(500)}})},
+        {"rf64.wav", Wide("RF64", wide, {"data"}, 400)},
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("copies"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = fixture(QString::fromLatin1(c.name), c.bytes);
+        const QByteArray heard = interop(wav);
+        const QString copy = dir.filePath(QStringLiteral("copies/") + QString::fromLatin1(c.name));
+        ASSERT_EQ(run({"embed", "--sml", doc, wav, "-o", copy}).status, 0);
+        ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+        for (const QString &tagged : {wav, copy}) {
+            EXPECT_EQ(run({"extract", tagged}).status, 0) << tagged.toStdString();
+            EXPECT_EQ(interop(tagged), heard) << tagged.toStdString();
+        }
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "ffprobe or sox not installed: the tagged recordings were not heard";
+}
+
 TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 {
     const QStringList files = {fixture(QStringLiteral("plain.wav"), SmallRecording()),
