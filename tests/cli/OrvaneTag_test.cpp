@@ -300,6 +300,43 @@ TEST_F(OrvaneTag, TaggedRecordingsAreHeardAsBefore)
         GTEST_SKIP() << "ffprobe or sox not installed: the tagged recordings were not heard";
 }
 
+TEST_F(OrvaneTag, ASecondTagReplacesTheFirstAndShowGivesItsFields)
+{
+    // A recording with a chunk after its audio, and a picture with a comment of its own.
+    const QByteArray comment = QByteArray::fromHex("fffe0012") + "A camera's words";
+    const QStringList files = {
+        fixture(QStringLiteral("list.wav"),
+                Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", "\x80\x81"}, {"LIST", "INFO"}})),
+        fixture(QStringLiteral("camera.jpg"), testsupport::Picture().insert(2, comment))};
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(run(QStringList{"embed", "--sml", doc} + files).status, 0);
+    const TRun shown = run(QStringList{"show", "--json"} + files);
+    ASSERT_EQ(shown.status, 0) << shown.err.constData();
+    const QJsonArray all = QJsonDocument::fromJson(shown.out).array();
+    ASSERT_EQ(all.size(), 2);
+    for (const QJsonValue &value : all) {
+        const QJsonObject o = value.toObject();
+        const QString file = o.value("file").toString();
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        EXPECT_TRUE(o.value("smlLoads").toBool());
+        EXPECT_EQ(o.value("targetName").toString(),
+                  QString::fromUtf8("Cas A \xC3\xA9\xE2\x82\xAC"));
+        EXPECT_EQ(o.value("createdDate").toString(), QStringLiteral("2026-12-09"));
+        if (file.endsWith(QLatin1String(".wav"))) {
+            EXPECT_EQ(o.value("wavFile").toString(), QFileInfo(file).absoluteFilePath());
+            QStringList ids;
+            for (const QJsonValue &c : o.value("chunks").toArray())
+                ids << c.toObject().value("id").toString();
+            EXPECT_EQ(ids, (QStringList{"fmt ", "data", "LIST", "SML "}));
+        } else {
+            EXPECT_EQ(o.value("jpgFile").toString(), QFileInfo(file).absoluteFilePath());
+            EXPECT_EQ(o.value("commentSegments").toInt(), 2);
+            EXPECT_EQ(o.value("documentSegment").toInt(), 2);
+        }
+    }
+}
+
 TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 {
     const QStringList files = {fixture(QStringLiteral("plain.wav"), SmallRecording()),
