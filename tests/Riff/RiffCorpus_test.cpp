@@ -132,34 +132,42 @@ struct Known {
     std::vector<TRiffNotice::TKind> notices;
 };
 
+// Real files of known shapes. Each shape also has a case of its own in the load table of
+// TRiffRW_test.cpp (named after "case:"), so a clone without the corpus tests it too.
 TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
 {
     ORVANE_REQUIRE_CORPUS();
     using K = TRiffNotice::TKind;
     const Known known[] = {
-        // Two LIST chunks and two tags of different case: all kept.
+        // Two LIST chunks and two tags of different case: all kept (case: repeated_ids).
         {"dup-id3-list-info.wav", "", {K::RepeatedId}},
-        {"bext-cue-smpl-adtl.wav", "", {}},
-        // Odd chunks written without their pad byte, in the middle and at the end (where
-        // the last chunk may end the file without one).
-        // Its 21 bytes after the last chunk are no chunk and no zero tail either.
+        {"bext-cue-smpl-adtl.wav", "", {}}, // case: plain
+        // Odd chunks written without their pad byte, in the middle and at the end, where
+        // the last chunk may end the file without one (cases: odd_chunk_unpadded,
+        // odd_last_chunk_unpadded). The first one's 21 bytes after the last chunk are no
+        // chunk and no zero tail either (case: unpadded_then_bytes_that_are_no_chunk).
         {"unpadded-data-bad-info-size.wav",
          "The bytes at offset 14251 are no chunk",
          {K::HeaderSize, K::MissingPad, K::NotChunks}},
         {"bext-ixml-unpadded.wav", "", {K::MissingPad}},
         {"odd-data-unpadded-at-eof.wav", "", {}},
-        // A header never finished: an empty data chunk and 980 zero bytes, one tail.
+        // A header never finished: an empty data chunk and 980 zero bytes, one tail (case:
+        // unfinished_header_size_8).
         {"riff-size-8-zero-tail.wav", "", {K::HeaderSize, K::ZeroTail}},
+        // A binary chunk id (case: binary_id_named).
         {"garbage-chunk-truncated.wav",
          "The bytes at offset 22 are no chunk",
          {K::HeaderSize, K::NotChunks}},
-        // RF64: the data size comes from "ds64"; the last chunk's pad byte is there.
+        // RF64: the data size comes from "ds64"; the last chunk's pad byte is there (cases:
+        // rf64_data_size_in_ds64, bw64_loads_alike).
         {"rf64-pcm16.wav", "", {}},
         {"rf64-24bit-3ch-odd-padded.wav", "", {}},
+        // Chunks that run past the end (cases: chunk_past_end, pattern_like_id_named).
         {"data-past-eof.wav",
          "Chunk \"data\" at offset 72 declares 17640 bytes",
          {K::HeaderSize, K::PastEnd}},
         {"fuzz-huge-chunk-22b.wav", "Chunk \"oooo\"", {K::HeaderSize, K::PastEnd}},
+        // A header and one byte (case: header_and_one_byte).
         {"incomplete-header-13b.wav", "Can't read chunk type", {K::HeaderSize}},
     };
     for (const Known &k : known) {

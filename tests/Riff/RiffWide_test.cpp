@@ -243,14 +243,7 @@ TEST(WideForms, WithoutAPlaceholderTheRf64RecordingIsANewFile)
     EXPECT_EQ(back->GetChunkName(0), TFourCC("ds64"));
     EXPECT_EQ(back->ChunkSize(back->IndexOf("data")), audio);
     EXPECT_EQ(back->ReadChunk(back->GetChunkCount() - 1), QByteArray(400, 'x'));
-    // A RIFF file that still fits stays RIFF, byte for byte.
-    const QString small = dir.filePath("small.wav");
-    const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
-    testsupport::writeFile(small, plain);
-    const IRiffRW again = CreateRiffRW();
-    again->LoadFromFile(small);
-    again->SaveToFile(dir.filePath("same.wav"));
-    EXPECT_EQ(testsupport::readFile(dir.filePath("same.wav")), plain);
+    // A RIFF file that still fits stays RIFF, byte for byte: RiffGolden_test.cpp.
 }
 
 } // namespace

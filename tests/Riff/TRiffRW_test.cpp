@@ -78,6 +78,12 @@ LoadCase wideCase(const char *name, const QByteArray &id, std::vector<Chunk> chu
     return {name, file, chunks, "", {}};
 }
 
+// The head of an RF64 file up to and with a "ds64" chunk holding sizes.
+QByteArray Ds64Head(const QByteArray &sizes)
+{
+    return "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(quint32(sizes.size())) + sizes;
+}
+
 std::vector<LoadCase> LoadCases()
 {
     using K = TRiffNotice::TKind;
@@ -148,6 +154,26 @@ std::vector<LoadCase> LoadCases()
          {{"fmt ", Fmt}, {"data", ""}},
          "",
          {K::ZeroTail}},
+        // The same as a recorder leaves it, its header size never counted past the format.
+        {"unfinished_header_size_8",
+         Riff("WAVE", {{"fmt ", Fmt}, {"data", ""}}).replace(4, 4, LE32(8)) + QByteArray(980, 0),
+         {{"fmt ", Fmt}, {"data", ""}},
+         "",
+         {K::HeaderSize, K::ZeroTail}},
+        // A header cut after its form type and one byte, its size counting what never came.
+        {"header_and_one_byte",
+         "RIFF" + LE32(17700) + "WAVE" + "x",
+         {},
+         "Can't read chunk type" + pos,
+         {K::HeaderSize}},
+        // An odd chunk without its pad byte, then bytes that are no chunk, past a header size
+        // that stops short of them.
+        {"unpadded_then_bytes_that_are_no_chunk",
+         Riff("WAVE", {{"data", "abc", false}, {"LIST", "INFO"}}) +
+             B("\x01\x02\x03\x04\x05\x06\x07\x08\x09"),
+         {{"data", "abc"}, {"LIST", "INFO"}},
+         "The bytes at offset 35 are no chunk.*",
+         {K::HeaderSize, K::MissingPad, K::NotChunks}},
         {"zeros_then_data",
          Fixed(plain + QByteArray(64, 0) + "stuff"),
          {{"fmt ", Fmt}, {"data", "abcd"}},
@@ -201,6 +227,36 @@ std::vector<LoadCase> LoadCases()
          {{"ds64", LE64(60) + LE64(1000) + LE64(0) + LE32(0)}},
          "Chunk \"data\" at offset 48 declares 1000 bytes, but only 4 remain in the file.*",
          {K::HeaderSize, K::PastEnd}},
+        // A "ds64" whose table runs past its own bytes, or that gives a size no file can
+        // have (more than a signed 64-bit offset reaches), is refused before any chunk.
+        {"rf64_ds64_table_past_its_chunk",
+         Ds64Head(LE64(48) + LE64(0) + LE64(0) + LE32(1)) + "data" + LE32(0),
+         {},
+         "The \"ds64\" chunk holds sizes no file has, or a table of 1 entries that runs past "
+         "its 28 bytes.*",
+         {K::Ds64}},
+        {"rf64_ds64_table_count_huge",
+         Ds64Head(LE64(48) + LE64(0) + LE64(0) + LE32(0xFFFFFFFF)) + "data" + LE32(0),
+         {},
+         "The \"ds64\" chunk holds sizes no file has, or a table of 4294967295 entries.*",
+         {K::Ds64}},
+        {"rf64_riff_size_no_file_has",
+         Ds64Head(LE64(0x8000000000000000) + LE64(0) + LE64(0) + LE32(0)) + "data" + LE32(0),
+         {},
+         "The \"ds64\" chunk holds sizes no file has.*",
+         {K::Ds64}},
+        {"rf64_data_size_no_file_has",
+         Ds64Head(LE64(48) + LE64(0xFFFFFFFFFFFFFFFF) + LE64(0) + LE32(0)) + "data" +
+             LE32(0xFFFFFFFF),
+         {},
+         "The \"ds64\" chunk holds sizes no file has.*",
+         {K::Ds64}},
+        {"rf64_table_size_no_file_has",
+         Ds64Head(LE64(60) + LE64(0) + LE64(0) + LE32(1) + "LIST" + LE64(0x8000000000000000)) +
+             "LIST" + LE32(0xFFFFFFFF),
+         {},
+         "The \"ds64\" table gives chunk \"LIST\" a size no file has.*",
+         {K::Ds64}},
         // An id that looks like a text pattern is named as it is.
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),

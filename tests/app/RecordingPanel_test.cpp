@@ -11,7 +11,7 @@
 #include "support/TScriptedDialogs.h"
 #include "support/TestSupport.h"
 
-#include "Riff/RiffBytes.h"
+#include "support/RiffBytes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,6 +5,7 @@
 
 #include "TagProcess.h"
 #include "support/ChildProcess.h"
+#include "support/RiffBytes.h"
 #include "support/ScratchMount.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -28,11 +29,7 @@ namespace
 // A small recording: 16-bit mono at 8 kHz, the given audio bytes.
 QByteArray Recording(const QByteArray &audio)
 {
-    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    const QByteArray fmt("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
-    const QByteArray body =
-        "WAVEfmt " + le32(16) + fmt + "data" + le32(quint32(audio.size())) + audio;
-    return "RIFF" + le32(quint32(body.size())) + body;
+    return riffbytes::Riff("WAVE", {{"fmt ", riffbytes::Fmt16BitMono}, {"data", audio}});
 }
 
 const QByteArray Picture = testsupport::Picture();

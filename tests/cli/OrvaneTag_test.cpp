@@ -1,10 +1,12 @@
-// orvane-tag run as scripts run it, over temporary copies of real recordings and
-// pictures: exit statuses, round trips, JSON, and what other tools read afterwards.
+// orvane-tag run as scripts run it, over recordings and pictures the tests make and
+// temporary copies of real ones: exit statuses, round trips, JSON, and what other tools
+// read afterwards.
 #include "media/EmbeddedText.h"
 
 #include "sml/KOVA_SML.h"
 
 #include "TagProcess.h"
+#include "support/RiffBytes.h"
 #include "support/StationFiles.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+using namespace riffbytes;
 
 namespace
 {
@@ -103,6 +107,15 @@ protected:
         files->Set_WAV(wav ? QFileInfo(target).absoluteFilePath() : QStringLiteral("old.wav"));
         files->Set_JPG(wav ? QStringLiteral("old.jpg") : QFileInfo(target).absoluteFilePath());
         return withoutDeclaration(document.SaveToXML());
+    }
+
+    // A recording or picture made by the test, finished an hour ago.
+    QString fixture(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        testsupport::writeFile(path, bytes);
+        testsupport::makeQuiet(path);
+        return path;
     }
 
     QStringList copies(const QString &kind)
@@ -250,11 +263,85 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
     }
 }
 
+TEST_F(OrvaneTag, TaggedRecordingsAreHeardAsBefore)
+{
+    // ffprobe and sox read the audio of a tagged recording, in place and in a copy, as
+    // they read it before: the tag is no audio to them, whatever chunks come before it.
+    std::vector<Chunk> wide = {{"fmt ", Fmt16BitMono}, {"data", Pattern(800)}};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain.wav", SmallRecording()},
+        {"list.wav", Riff("WAVE", {{"fmt ", Fmt16BitMono},
+                                   {"data", Pattern(1000)},
+                                   {"LIST", B("INFOISFT\x05\0\0\0abcd\0")}})},
+        {"odd-unpadded.wav", Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", Pattern(333), false}})},
+        {"old-tag.wav",
+         Riff("WAVE",
+              {{"fmt ", Fmt8BitMono}, {"SML ", "<KOVA_Station/>"}, {"data", Pattern(500)}})},
+        {"rf64.wav", Wide("RF64", wide, {"data"}, 400)},
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("copies"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = fixture(QString::fromLatin1(c.name), c.bytes);
+        const QByteArray heard = interop(wav);
+        const QString copy = dir.filePath(QStringLiteral("copies/") + QString::fromLatin1(c.name));
+        ASSERT_EQ(run({"embed", "--sml", doc, wav, "-o", copy}).status, 0);
+        ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
+        for (const QString &tagged : {wav, copy}) {
+            EXPECT_EQ(run({"extract", tagged}).status, 0) << tagged.toStdString();
+            EXPECT_EQ(interop(tagged), heard) << tagged.toStdString();
+        }
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "ffprobe or sox not installed: the tagged recordings were not heard";
+}
+
+TEST_F(OrvaneTag, ASecondTagReplacesTheFirstAndShowGivesItsFields)
+{
+    // A recording with a chunk after its audio, and a picture with a comment of its own.
+    const QByteArray comment = QByteArray::fromHex("fffe0012") + "A camera's words";
+    const QStringList files = {
+        fixture(QStringLiteral("list.wav"),
+                Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", "\x80\x81"}, {"LIST", "INFO"}})),
+        fixture(QStringLiteral("camera.jpg"), testsupport::Picture().insert(2, comment))};
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(run(QStringList{"embed", "--sml", doc} + files).status, 0);
+    const TRun shown = run(QStringList{"show", "--json"} + files);
+    ASSERT_EQ(shown.status, 0) << shown.err.constData();
+    const QJsonArray all = QJsonDocument::fromJson(shown.out).array();
+    ASSERT_EQ(all.size(), 2);
+    for (const QJsonValue &value : all) {
+        const QJsonObject o = value.toObject();
+        const QString file = o.value("file").toString();
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        EXPECT_TRUE(o.value("smlLoads").toBool());
+        EXPECT_EQ(o.value("targetName").toString(),
+                  QString::fromUtf8("Cas A \xC3\xA9\xE2\x82\xAC"));
+        EXPECT_EQ(o.value("createdDate").toString(), QStringLiteral("2026-12-09"));
+        if (file.endsWith(QLatin1String(".wav"))) {
+            EXPECT_EQ(o.value("wavFile").toString(), QFileInfo(file).absoluteFilePath());
+            QStringList ids;
+            for (const QJsonValue &c : o.value("chunks").toArray())
+                ids << c.toObject().value("id").toString();
+            EXPECT_EQ(ids, (QStringList{"fmt ", "data", "LIST", "SML "}));
+        } else {
+            EXPECT_EQ(o.value("jpgFile").toString(), QFileInfo(file).absoluteFilePath());
+            EXPECT_EQ(o.value("commentSegments").toInt(), 2);
+            EXPECT_EQ(o.value("documentSegment").toInt(), 2);
+        }
+    }
+}
+
 TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QStringList files =
-        copies(QStringLiteral("wav")).mid(0, 3) + copies(QStringLiteral("jpg")).mid(0, 3);
+    const QStringList files = {fixture(QStringLiteral("plain.wav"), SmallRecording()),
+                               fixture(QStringLiteral("wide.wav"), SmallWideRecording("RF64")),
+                               fixture(QStringLiteral("picture.jpg"), testsupport::Picture())};
     std::map<QString, QByteArray> before;
     for (const QString &file : files)
         before[file] = testsupport::readFile(file);
@@ -274,11 +361,8 @@ TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
 
 TEST_F(OrvaneTag, OutputsElsewhereLeaveTheSourceAndExtractReportsMissingTags)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QString wav =
-        testsupport::copyInto(testsupport::corpusDir() + "/wav/pcm16-stereo-plain.wav", dir);
-    const QString jpg =
-        testsupport::copyInto(testsupport::corpusDir() + "/jpg/com-hopper.jpg", dir);
+    const QString wav = fixture(QStringLiteral("plain.wav"), SmallRecording());
+    const QString jpg = fixture(QStringLiteral("picture.jpg"), testsupport::Picture());
     const QByteArray wavBefore = testsupport::readFile(wav);
     const QByteArray jpgBefore = testsupport::readFile(jpg);
     struct Case {
@@ -309,8 +393,7 @@ TEST_F(OrvaneTag, OutputsElsewhereLeaveTheSourceAndExtractReportsMissingTags)
     EXPECT_EQ(run({"embed", "--sml", doc, "--output-dir", batch, wav, jpg}).status, 0);
     EXPECT_EQ(testsupport::readFile(wav), wavBefore);
     EXPECT_EQ(testsupport::readFile(jpg), jpgBefore);
-    for (const QString &tagged :
-         {out, batch + "/pcm16-stereo-plain.wav", batch + "/com-hopper.jpg"}) {
+    for (const QString &tagged : {out, batch + "/plain.wav", batch + "/picture.jpg"}) {
         const QString written = dir.filePath(QStringLiteral("doc-out.sml"));
         EXPECT_EQ(run({"extract", tagged, "-o", written}).status, 0) << tagged.toStdString();
         EXPECT_EQ(tree(QString::fromUtf8(testsupport::readFile(written))), expectedTree(tagged));
@@ -322,9 +405,7 @@ TEST_F(OrvaneTag, OutputDirNeverWritesTwoInputsOverEachOther)
     // Two recordings of one name from different folders: the second is refused and the
     // first one's tagged copy stays.
     const auto recording = [](char sample) {
-        QByteArray fmt("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
-        return QByteArray("RIFF\x28\x00\x00\x00WAVEfmt \x10\x00\x00\x00", 20) + fmt +
-               QByteArray("data\x04\x00\x00\x00", 8) + QByteArray(4, sample);
+        return Riff("WAVE", {{"fmt ", Fmt16BitMono}, {"data", QByteArray(4, sample)}});
     };
     QDir(dir.path()).mkpath(QStringLiteral("a"));
     QDir(dir.path()).mkpath(QStringLiteral("b"));
@@ -343,12 +424,8 @@ TEST_F(OrvaneTag, OutputDirNeverWritesTwoInputsOverEachOther)
 
 TEST_F(OrvaneTag, ShowsProgressOnlyOnATerminal)
 {
-    ORVANE_REQUIRE_CORPUS();
-    const QString wav =
-        testsupport::copyInto(testsupport::corpusDir() + "/wav/pcm16-stereo-plain.wav", dir);
-    const QString jpg =
-        testsupport::copyInto(testsupport::corpusDir() + "/jpg/com-hopper.jpg", dir);
-    testsupport::makeQuiet(wav);
+    const QString wav = fixture(QStringLiteral("plain.wav"), SmallRecording());
+    const QString jpg = fixture(QStringLiteral("picture.jpg"), testsupport::Picture());
     const TRun piped = run({"embed", "--sml", doc, wav, jpg});
     EXPECT_EQ(piped.status, 0);
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.constData();
@@ -372,12 +449,11 @@ TEST_F(OrvaneTag, ShowsProgressOnlyOnATerminal)
 TEST_F(OrvaneTag, ShowListsWhatItReadOfARefusedRecording)
 {
     // An odd "data" chunk without its pad byte, then a tag cut short.
-    const QByteArray body = "WAVEfmt " + QByteArray::fromHex("10000000010001004000000080000000") +
-                            QByteArray::fromHex("01000800") + "data" +
-                            QByteArray::fromHex("03000000808080") + "SML " +
-                            QByteArray::fromHex("64000000") + "<KOVA";
+    const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
     const QString wav = dir.filePath(QStringLiteral("cut.wav"));
-    testsupport::writeFile(wav, "RIFF" + QByteArray::fromHex("34000000") + body);
+    testsupport::writeFile(wav,
+                           Fixed(Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80\x80", false}}) +
+                                 "SML " + LE32(100) + "<KOVA"));
     const TRun r = run({QStringLiteral("show"), QStringLiteral("--json"), wav});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(("orvane-tag: " + wav + ": Chunk \"SML \" at offset 47").toUtf8()))
@@ -400,16 +476,9 @@ TEST_F(OrvaneTag, ExtractDecodesWindows1252AndDeclaresUtf8)
     // A recording tagged on Windows: the chunk holds Windows-1252 bytes.
     const QByteArray sml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
                            "<KOVA_Station Op=\"J\xF6rg \x80\"/>";
-    QByteArray body = "WAVEfmt " + QByteArray::fromHex("10000000010001004000000080000000010008") +
-                      QByteArray(1, 0) + "data" + QByteArray::fromHex("0200000080") +
-                      QByteArray(1, char(0x80)) + "SML " + QByteArray(1, char(sml.size())) +
-                      QByteArray(3, 0) + sml;
-    if (sml.size() % 2)
-        body.append('\0');
-    const QByteArray riff = "RIFF" + QByteArray(1, char(body.size() & 0xFF)) +
-                            QByteArray(1, char(body.size() >> 8)) + QByteArray(2, 0) + body;
+    const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
     const QString wav = dir.filePath(QStringLiteral("windows.wav"));
-    testsupport::writeFile(wav, riff);
+    testsupport::writeFile(wav, Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80"}, {"SML ", sml}}));
     const TRun r = run({QStringLiteral("extract"), wav});
     ASSERT_EQ(r.status, 0) << r.err.constData();
     EXPECT_EQ(r.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -423,26 +492,18 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
     // An RF64 recording with the tuning chunks two recorders write: auxi (SYSTEMTIME
     // start and stop, centre, A/D, IF frequency, bandwidth) and rcvr (centre frequency,
     // sample-rate setting, start time in seconds since 1970).
-    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    const auto le64 = [](quint64 v) { return QByteArray(reinterpret_cast<const char *>(&v), 8); };
-    const auto systemTime = [&](int second) {
-        return le16(2026) + le16(12) + le16(0) + le16(13) + le16(4) + le16(5) + le16(second) +
-               le16(7);
+    const auto systemTime = [](int second) {
+        return LE(2026, 2) + LE(12, 2) + LE(0, 2) + LE(13, 2) + LE(4, 2) + LE(5, 2) +
+               LE(quint64(second), 2) + LE(7, 2);
     };
-    const QByteArray auxi = systemTime(6) + systemTime(9) + le32(1420405751) + le32(2400000) +
-                            le32(0) + le32(2000000) + QByteArray(16 + 96, '\0');
-    const QByteArray rcvr = le32(1420000000) + le32(2) + le32(1765598706) + QByteArray(24, '\0');
+    const QByteArray auxi = systemTime(6) + systemTime(9) + LE32(1420405751) + LE32(2400000) +
+                            LE32(0) + LE32(2000000) + QByteArray(16 + 96, '\0');
+    const QByteArray rcvr = LE32(1420000000) + LE32(2) + LE32(1765598706) + QByteArray(24, '\0');
     const QByteArray fmt = QByteArray::fromHex("01000200803e0000007d000004001000");
     const QByteArray audio(400, '\x11');
-    QByteArray body = "WAVE" + QByteArray("ds64") + le32(28) + QByteArray(28, '\0') + "fmt " +
-                      le32(16) + fmt + "auxi" + le32(quint32(auxi.size())) + auxi + "rcvr" +
-                      le32(quint32(rcvr.size())) + rcvr + "data" + le32(0xFFFFFFFF) + audio;
-    body.replace(12, 8, le64(quint64(body.size())));      // RIFF size
-    body.replace(20, 8, le64(quint64(audio.size())));     // data size
-    body.replace(28, 8, le64(quint64(audio.size() / 4))); // sample count
+    std::vector<Chunk> written = {{"fmt ", fmt}, {"auxi", auxi}, {"rcvr", rcvr}, {"data", audio}};
     const QString wav = dir.filePath(QStringLiteral("iq.wav"));
-    testsupport::writeFile(wav, "RF64" + le32(0xFFFFFFFF) + body);
+    testsupport::writeFile(wav, Wide("RF64", written, {"data"}, quint64(audio.size() / 4)));
     testsupport::makeQuiet(wav);
 
     ASSERT_EQ(run({"embed", "--sml", doc, wav}).status, 0);
@@ -471,8 +532,8 @@ TEST_F(OrvaneTag, ShowReportsTheFormSixtyFourBitSizesAndTheRecordersTuning)
 
     // The tuning chunks pass through the tag byte for byte, and show says it for people too.
     const QByteArray tagged = testsupport::readFile(wav);
-    EXPECT_TRUE(tagged.contains("auxi" + le32(quint32(auxi.size())) + auxi));
-    EXPECT_TRUE(tagged.contains("rcvr" + le32(quint32(rcvr.size())) + rcvr));
+    EXPECT_TRUE(tagged.contains(ChunkBytes({"auxi", auxi})));
+    EXPECT_TRUE(tagged.contains(ChunkBytes({"rcvr", rcvr})));
     const QByteArray text = run({"show", wav}).out;
     EXPECT_TRUE(text.contains("  form: RF64\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("receiver (\"auxi\"): adFrequency 2400000, bandwidth 2000000, "

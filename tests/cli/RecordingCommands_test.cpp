@@ -1,10 +1,10 @@
 // orvane-tag's station sheet and what a recording says about itself, run as station
 // scripts run it: sheet from every kind of file (without a display), show's differences,
 // embed --fill-from-recording, and check's verdict for pipelines.
-#include "Riff/RiffBytes.h"
 #include "TagProcess.h"
 #include "media/RecordingBytes.h"
 #include "support/PdfTools.h"
+#include "support/RiffBytes.h"
 #include "support/StationFiles.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The .deb: named orvane_<version>_<arch>.deb, its library dependencies computed, clean
-# for lintian, and its programs and manual pages work from the unpacked tree.
+# for lintian (pedantic tags included), and its programs and manual pages work from the
+# unpacked tree.
 source "$(dirname "$0")/Common.sh" "$1"
 need cpack "CMake's packager"
 need dpkg-deb "package dpkg"
@@ -11,8 +12,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6core6 libxml2 libjpeg62-turbo libc6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+# Pedantic tags count as faults too: the package is to stay clean at every level but info.
+said=$(lintian --pedantic --fail-on error,warning,pedantic "$deb" 2>&1) ||
+    fail "lintian --pedantic reports errors, warnings or pedantic tags:
+$said"
+grep -v 'running with root privileges' <<<"$said" || true
 dpkg-deb -x "$deb" "$scratch/root"
 "$scratch/root/usr/bin/orvane-tag" --version | grep -q '^orvane-tag ' || fail "orvane-tag --version"
 if command -v man >/dev/null; then

@@ -2,18 +2,14 @@
 // recorders' "auxi" and "rcvr".
 #pragma once
 
+#include "support/RiffBytes.h"
+
 #include <QByteArray>
 
 namespace recordingbytes
 {
 
-inline QByteArray LE(quint64 value, int bytes)
-{
-    QByteArray b(bytes, '\0');
-    for (int i = 0; i < bytes; ++i)
-        b[i] = char((value >> (8 * i)) & 0xFF);
-    return b;
-}
+using riffbytes::LE;
 
 // A "fmt " chunk's bytes: the 16-byte PCM format, or the 40-byte extensible one (tag
 // 0xFFFE) with valid bits; size cuts it short.

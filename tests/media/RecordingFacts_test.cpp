@@ -4,7 +4,7 @@
 #include "media/RecordingFacts.h"
 
 #include "RecordingBytes.h"
-#include "Riff/RiffBytes.h"
+#include "support/RiffBytes.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>

@@ -3,65 +3,39 @@
 #include "media/EmbeddedText.h"
 #include "media/WavTagging.h"
 
+#include "support/RiffBytes.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace riffbytes;
 
 namespace
 {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
-}
-
-QByteArray chunk(const char *id, const QByteArray &data)
-{
-    return QByteArray(id, 4) + le32(data.size()) + data +
-           (data.size() % 2 ? QByteArray(1, '\0') : "");
-}
-
-QByteArray riff(const QByteArray &chunks)
-{
-    return "RIFF" + le32(chunks.size() + 4) + "WAVE" + chunks;
-}
-
-const QByteArray fmt = chunk("fmt ", QByteArray::fromHex("01000100401f0000401f000001000800"));
-
-// The chunks of a file as id and bytes, in order.
-std::vector<std::pair<QString, QByteArray>> chunksOf(const QString &file)
-{
-    std::vector<std::pair<QString, QByteArray>> out;
-    const IRiffRW container = CreateRiffRW();
-    container->LoadFromFile(file);
-    for (int i = 0; i < container->GetChunkCount(); ++i)
-        out.emplace_back(container->GetChunkName(i).Display(), container->ReadChunk(i));
-    return out;
-}
+const Chunk Format{"fmt ", Fmt8BitMono};
 
 TEST(TagWavFile, RetaggingKeepsOneLastDocumentChunkAndEveryOtherChunk)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("rec.wav");
-    const QByteArray list = chunk("LIST", "INFOISFT\x03\0\0\0abc\0");
+    const Chunk list{"LIST", "INFOISFT\x03"}; // odd: padded
     testsupport::writeFile(wav,
-                           riff(fmt + chunk("data", "\x80\x81\x82") + chunk("SML ", "old") + list));
-    const auto before = chunksOf(wav);
+                           Riff("WAVE", {Format, {"data", "\x80\x81\x82"}, {"SML ", "old"}, list}));
+    const auto before = Contents(wav);
 
     const QString texts[] = {QStringLiteral("<KOVA_Station>\n</KOVA_Station>"),
                              QString::fromUtf8("<KOVA_Station Op=\"\xC3\xB6\"/>")};
     for (const QString &text : texts) {
         TagWavFile(wav, wav, text);
-        const auto after = chunksOf(wav);
+        const auto after = Contents(wav);
         ASSERT_EQ(after.size(), 4u);
         EXPECT_EQ(after[0], before[0]);
         EXPECT_EQ(after[1], before[1]);
         EXPECT_EQ(after[2], before[3]) << "LIST moves up, unchanged";
-        EXPECT_EQ(after[3].first, QStringLiteral("SML "));
+        EXPECT_EQ(after[3].first, "SML ");
         EXPECT_EQ(after[3].second, EncodeEmbeddedText(text)) << "no terminator, no pad in the data";
         EXPECT_EQ(ReadWavStationBytes(wav), EncodeEmbeddedText(text));
     }
@@ -71,7 +45,7 @@ TEST(TagWavFile, WritesElsewhereAndRefusesWhatIsNoRecording)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("rec.wav");
-    const QByteArray original = riff(fmt + chunk("data", "\x80\x81"));
+    const QByteArray original = Riff("WAVE", {Format, {"data", "\x80\x81"}});
     testsupport::writeFile(wav, original);
     const QString copy = dir.filePath("copy.wav");
     TagWavFile(wav, copy, QStringLiteral("<KOVA_Station/>"));
@@ -79,13 +53,44 @@ TEST(TagWavFile, WritesElsewhereAndRefusesWhatIsNoRecording)
     EXPECT_FALSE(ReadWavStationBytes(wav).has_value());
     EXPECT_EQ(ReadWavStationBytes(copy), QByteArray("<KOVA_Station/>"));
 
-    const QByteArray refused[] = {riff(fmt), riff(chunk("data", "ab")), "RIFF", QByteArray()};
+    const QByteArray refused[] = {Riff("WAVE", {Format}), Riff("WAVE", {{"data", "ab"}}), "RIFF",
+                                  QByteArray()};
     for (const QByteArray &bytes : refused) {
         testsupport::writeFile(wav, bytes);
         EXPECT_THROW(TagWavFile(wav, wav, QStringLiteral("<KOVA_Station/>")), std::runtime_error)
             << bytes.toHex().constData();
         EXPECT_EQ(testsupport::readFile(wav), bytes);
     }
+}
+
+TEST(TagWavFile, RefusesARecordingWhoseHeaderWasNeverFinished)
+{
+    // A recorder stopped before it wrote its sizes: an empty "data" chunk, then the audio
+    // (here silence) that players read to the end of the file. A tag after it would be
+    // played as audio, so neither a tag in place nor a tagged copy is written.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    const QByteArray empty = Riff("WAVE", {Format, {"data", ""}});
+    QByteArray leftAt8 = empty + QByteArray(980, '\0');
+    leftAt8.replace(4, 4, LE32(8));
+    for (const QByteArray &bytes : {Fixed(empty + QByteArray(980, '\0')), leftAt8}) {
+        testsupport::writeFile(wav, bytes);
+        for (const QString &target : {wav, dir.filePath("copy.wav")}) {
+            SCOPED_TRACE(target.toStdString());
+            const std::string error = testsupport::errorOf(
+                [&] { TagWavFile(wav, target, QStringLiteral("<KOVA_Station/>")); });
+            EXPECT_NE(error.find("the recording's header was never finished: its \"data\" chunk "
+                                 "declares 0 bytes and 980 bytes follow at offset 44"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(testsupport::readFile(wav), bytes);
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy.wav")));
+        }
+    }
+    // Without the zeros the empty recording takes its tag.
+    testsupport::writeFile(wav, empty);
+    TagWavFile(wav, wav, QStringLiteral("<KOVA_Station/>"));
+    EXPECT_EQ(ReadWavStationBytes(wav), QByteArray("<KOVA_Station/>"));
 }
 
 } // namespace
@@ -99,15 +104,15 @@ TEST(ReadWavStationBytes, TheLastOfSeveralDocumentChunksIsTheStations)
     // written last is the document the station wrote.
     QTemporaryDir dir;
     const QString wav = dir.filePath("rec.wav");
-    testsupport::writeFile(wav, riff(fmt + chunk("data", "\x80\x81") + chunk("SML ", "older") +
-                                     chunk("SML ", "newer")));
+    testsupport::writeFile(
+        wav, Riff("WAVE", {Format, {"data", "\x80\x81"}, {"SML ", "older"}, {"SML ", "newer"}}));
     EXPECT_EQ(ReadWavStationBytes(wav), QByteArray("newer"));
     EXPECT_EQ(InspectWavFile(wav).Document, QByteArray("newer"));
     TagWavFile(wav, wav, QStringLiteral("<KOVA_Station/>"));
-    const auto after = chunksOf(wav);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(),
-                            [](const auto &c) { return c.first == QStringLiteral("SML "); }),
-              1);
+    const auto after = Contents(wav);
+    EXPECT_EQ(
+        std::count_if(after.begin(), after.end(), [](const auto &c) { return c.first == "SML "; }),
+        1);
 }
 
 } // namespace
@@ -120,7 +125,7 @@ TEST(ReadWavStationBytes, ADocumentOver16MiBIsRefusedUnread)
     QTemporaryDir dir;
     const QString wav = dir.filePath("rec.wav");
     testsupport::writeFile(
-        wav, riff(fmt + chunk("data", "\x80\x81") + chunk("SML ", QByteArray(17 << 20, 'x'))));
+        wav, Riff("WAVE", {Format, {"data", "\x80\x81"}, {"SML ", QByteArray(17 << 20, 'x')}}));
     EXPECT_THROW(ReadWavStationBytes(wav), std::runtime_error);
     const TWavSummary summary = InspectWavFile(wav);
     EXPECT_FALSE(summary.Document.has_value());

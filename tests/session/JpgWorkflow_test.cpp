@@ -186,13 +186,26 @@ TEST_F(JpgWorkflowTest, APictureWithALargeTrailerIsReadWhereItIs)
 
 TEST_F(JpgWorkflowTest, CameraPicturesWithoutDocumentOpenAsNoSML)
 {
-    ORVANE_REQUIRE_CORPUS();
-    // A plain comment, FF FE bytes inside EXIF or ICC data: none of them is a document.
-    for (const char *name : {"com-hopper.jpg", "com-exif-thumb-fffe.jpg",
-                             "icc-multichunk-progressive.jpg", "exif-ffd9-fffe-bytes.jpg"}) {
-        SCOPED_TRACE(name);
-        const QString jpg =
-            testsupport::corpusDir() + QStringLiteral("/jpg/") + QString::fromLatin1(name);
+    // A segment of the picture's header: marker, big-endian length, payload.
+    const auto segment = [](char marker, const QByteArray &payload) {
+        const int length = int(payload.size()) + 2;
+        return QByteArray("\xff", 1) + marker + char(length >> 8) + char(length & 0xFF) + payload;
+    };
+    // A comment segment holding a document, and an end marker, inside the data of Exif and
+    // ICC segments, and a comment that is no document: none of them is a station document.
+    const QByteArray inside = QByteArray::fromHex("ffd9") + segment('\xfe', "<KOVA_Station/>");
+    const struct {
+        const char *name;
+        QByteArray segment;
+    } cases[] = {
+        {"plain comment", segment('\xfe', "File written by a paint program")},
+        {"Exif", segment('\xe1', QByteArray("Exif\0\0", 6) + inside + QByteArray(40, 'e'))},
+        {"ICC", segment('\xe2', QByteArray("ICC_PROFILE\0\1\1", 14) + inside)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString jpg = PathOf(QStringLiteral("camera.jpg"));
+        writeFile(jpg, Picture().insert(2, c.segment));
         Open(jpg);
         EXPECT_EQ(view.StatusPanel(5), view.ShortName(jpg) + QStringLiteral(" No SML"));
         EXPECT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
@@ -222,7 +235,10 @@ TEST_F(JpgWorkflowTest, RealPicturesDecodeToTheSamePixelsAfterTagging)
             EXPECT_EQ(readFile(jpg), bytes);
             continue;
         }
+        // No real picture holds a station document, whatever comments it has.
         Open(jpg);
+        EXPECT_EQ(view.StatusPanel(5), view.ShortName(jpg) + QStringLiteral(" No SML"));
+        EXPECT_TRUE(NewMessages().empty());
         ASSERT_EQ(Saves(TFileGroup::JPG), AllSavesOn);
         Run([&] { session->SaveJPGCommand(); });
         ASSERT_EQ(view.StatusPanel(5), QStringLiteral("... JPG save complete"));

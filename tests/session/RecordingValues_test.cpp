@@ -8,7 +8,7 @@
 #include "media/RecordingBytes.h"
 #include "sml/GeneratedSML.h"
 
-#include "Riff/RiffBytes.h"
+#include "support/RiffBytes.h"
 
 #include <vector>
 

@@ -6,12 +6,12 @@
 #include "Riff/TRiffRW.h"
 #include "io/TSourceFile.h"
 #include "support/ChildProcess.h"
+#include "support/RiffBytes.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,20 +24,10 @@ using testsupport::writeFile;
 namespace
 {
 
-QByteArray Chunk(const QByteArray &id, const QByteArray &data)
-{
-    char size[4];
-    qToLittleEndian<quint32>(static_cast<quint32>(data.size()), size);
-    QByteArray out = id + QByteArray(size, 4) + data;
-    if (data.size() % 2)
-        out.append('\0');
-    return out;
-}
-
 QByteArray Recording(char sample)
 {
-    const QByteArray fmt = QByteArray::fromHex("01000100401f0000401f000001000800");
-    return Chunk("RIFF", "WAVE" + Chunk("fmt ", fmt) + Chunk("data", QByteArray(100, sample)));
+    return riffbytes::Riff("WAVE",
+                           {{"fmt ", riffbytes::Fmt8BitMono}, {"data", QByteArray(100, sample)}});
 }
 
 class SaveSafetyTest : public SessionTest

@@ -7,7 +7,7 @@
 #include "Riff/TRiffRW.h"
 #include "media/WavTagging.h"
 
-#include "Riff/RiffBytes.h"
+#include "support/RiffBytes.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -19,41 +19,20 @@
 #include <utility>
 #include <vector>
 
+using namespace riffbytes;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace
 {
 
-QByteArray Chunk(const char *id, const QByteArray &data)
+// A small recording: fmt, an odd data chunk, an odd LIST chunk and the extra chunks given.
+QByteArray Recording(const std::vector<Chunk> &extra = {})
 {
-    QByteArray out(id, 4);
-    char size[4];
-    qToLittleEndian<quint32>(static_cast<quint32>(data.size()), size);
-    out.append(size, 4).append(data);
-    if (data.size() % 2)
-        out.append('\0');
-    return out;
-}
-
-// A small recording: fmt, an odd data chunk, a LIST chunk and the extra chunks given.
-QByteArray Recording(const QByteArray &extra = {})
-{
-    const QByteArray fmt = QByteArray::fromHex("01000100401f0000401f000001000800");
-    QByteArray body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", QByteArray(101, '\x80')) +
-                      Chunk("LIST", "INFOICMT\x04\0\0\0abc\0") + extra;
-    return Chunk("RIFF", body);
-}
-
-// The chunks of a file in order, with their bytes.
-std::vector<std::pair<QByteArray, QByteArray>> ChunksOf(const QString &file)
-{
-    const IRiffRW riff = CreateRiffRW();
-    riff->LoadFromFile(file);
-    std::vector<std::pair<QByteArray, QByteArray>> chunks;
-    for (int i = 0; i < riff->GetChunkCount(); ++i)
-        chunks.emplace_back(QByteArray(riff->GetChunkName(i).Data(), 4), riff->ReadChunk(i));
-    return chunks;
+    std::vector<Chunk> chunks = {
+        {"fmt ", Fmt8BitMono}, {"data", QByteArray(101, '\x80')}, {"LIST", "INFOICMT\x04"}};
+    chunks.insert(chunks.end(), extra.begin(), extra.end());
+    return Riff("WAVE", chunks);
 }
 
 // The document the file's "SML " chunk holds, as text; empty when it has none.
@@ -70,8 +49,9 @@ protected:
     QString WriteRecording(const QString &name, const QString &target = {})
     {
         const QString path = PathOf(name);
-        writeFile(path, Recording(target.isEmpty() ? QByteArray()
-                                                   : Chunk("SML ", StationDocument(target))));
+        writeFile(path, Recording(target.isEmpty()
+                                      ? std::vector<Chunk>()
+                                      : std::vector<Chunk>{{"SML ", StationDocument(target)}}));
         return path;
     }
 };
@@ -91,14 +71,14 @@ TEST_F(WavWorkflowTest, ARecordingWithoutDocumentOpensReadyToTag)
     EXPECT_EQ(script.Asked().front().Spec.Filter, QStringLiteral("Wav Files (*.wav)|*.wav"));
 
     view.Target = QStringLiteral("Vega");
-    const auto before = ChunksOf(wav);
+    const auto before = Contents(wav);
     Run([&] { session->SaveWAVCommand(); });
     EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
     EXPECT_TRUE(view.State(TFileGroup::WAV).Enabled);
 
     // The document went in as the last chunk, every other chunk unchanged; its bytes are
     // the raw XML page's text with CR LF, nothing more.
-    auto after = ChunksOf(wav);
+    auto after = Contents(wav);
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.back().first, QByteArray("SML "));
     EXPECT_EQ(after.back().second, EncodeEmbeddedText(view.RawXML));
@@ -129,7 +109,7 @@ TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
     Run([&] { session->SaveWAVCommand(); });
     Run([&] { session->SaveWAVCommand(); });
     EXPECT_EQ(view.NameBox(TFileGroup::WAV), view.ShortName(copy));
-    const auto chunks = ChunksOf(copy);
+    const auto chunks = Contents(copy);
     int documents = 0;
     for (const auto &c : chunks)
         documents += c.first == "SML ";
@@ -152,7 +132,7 @@ TEST_F(WavWorkflowTest, SaveAndSaveAsRoundTrip)
 
 TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
 {
-    const QByteArray noData = Chunk("RIFF", "WAVE" + Chunk("fmt ", QByteArray(16, '\1')));
+    const QByteArray noData = Riff("WAVE", {{"fmt ", QByteArray(16, '\1')}});
     const struct {
         const char *Name;
         QByteArray Bytes; // empty: the file does not exist
@@ -210,7 +190,7 @@ TEST_F(WavWorkflowTest, AnOpenThatFailsLeavesNothingToSave)
         script.Answer(TModalResult::OK);
         EXPECT_FALSE(session->SaveWAV(good));
         EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("No WAVRiff...")});
-        EXPECT_EQ(ChunksOf(good).size(), 3u);
+        EXPECT_EQ(Contents(good).size(), 3u);
         if (!c.Bytes.isEmpty()) {
             EXPECT_EQ(readFile(path), c.Bytes);
         }
@@ -235,10 +215,36 @@ TEST_F(WavWorkflowTest, AFailedWriteIsReportedAndLeavesTheFilesAlone)
     EXPECT_EQ(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
 }
 
+TEST_F(WavWorkflowTest, ARecordingWhoseHeaderWasNeverFinishedTakesNoTag)
+{
+    // An empty data chunk, then audio that players read to the end of the file: a tag
+    // there would be played. Save and Save As both say so and write nothing.
+    const QString wav = PathOf(QStringLiteral("unfinished.wav"));
+    const QByteArray bytes =
+        Fixed(Riff("WAVE", {{"fmt ", Fmt8BitMono}, {"data", ""}}) + QByteArray(980, '\0'));
+    writeFile(wav, bytes);
+    Open(wav);
+    NewMessages();
+    ASSERT_EQ(Saves(TFileGroup::WAV), AllSavesOn);
+    const QString copy = PathOf(QStringLiteral("copy.wav"));
+    for (const bool saveAs : {false, true}) {
+        errors.clear();
+        if (saveAs)
+            SaveAs(copy);
+        else
+            Run([&] { session->SaveWAVCommand(); });
+        EXPECT_TRUE(LastError().contains(QStringLiteral("header was never finished")))
+            << LastError();
+        EXPECT_NE(view.StatusPanel(5), QStringLiteral("... WAV save complete"));
+        EXPECT_EQ(readFile(wav), bytes);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+}
+
 TEST_F(WavWorkflowTest, ADocumentThatDoesNotParseIsReportedAndTheCurrentOneStays)
 {
     const QString wav = PathOf(QStringLiteral("broken.wav"));
-    writeFile(wav, Recording(Chunk("SML ", "<KOVA_Station><TitleBlock>")));
+    writeFile(wav, Recording({{"SML ", "<KOVA_Station><TitleBlock>"}}));
     script.ChooseOpen(wav).Answer(TModalResult::Yes);
     Run([&] { session->OpenWAVCommand(); });
     ASSERT_EQ(script.Asked().size(), 2u);
@@ -261,7 +267,7 @@ TEST_F(WavWorkflowTest, AForeignDocumentIsNotTakenOverAndTheStationDocumentStays
     script.ChooseOpen(sml);
     Run([&] { session->OpenSMLCommand(); });
     const QString wav = PathOf(QStringLiteral("foreign.wav"));
-    writeFile(wav, Recording(Chunk("SML ", "<Other/>")));
+    writeFile(wav, Recording({{"SML ", "<Other/>"}}));
     script.ChooseOpen(wav).Answer(TModalResult::Yes);
     Run([&] { session->OpenWAVCommand(); });
     ASSERT_EQ(errors.size(), 1u);
@@ -295,7 +301,7 @@ TEST_F(WavWorkflowTest, DocumentsTaggedOnWindowsReadBackInWindows1252)
     undeclared.replace(R"( encoding="utf-8")", "");
     for (const QByteArray &document : {undeclared, declared}) {
         const QString wav = PathOf(QStringLiteral("windows.wav"));
-        writeFile(wav, Recording(Chunk("SML ", document)));
+        writeFile(wav, Recording({{"SML ", document}}));
         session->LoadDefaultSML();
         Open(wav, TModalResult::Yes);
         EXPECT_EQ(view.Target, QStringLiteral("Z\u00fcrich"));
