@@ -35,6 +35,9 @@ default_for() { gio mime "$1" | sed -n 's/^Default application for [^:]*: //p'; 
 
 printf '<?xml version="1.0"?>\n<KOVA_Station><TitleBlock/></KOVA_Station>\n' >"$scratch/station"
 cp "$scratch/station" "$scratch/station.sml"
+# A station document whose root element follows a long comment, as station tools write.
+{ printf '<?xml version="1.0"?>\n<!-- %s -->\n' "$(printf 'station notes %.0s' {1..150})"
+  printf '<KOVA_Station><TitleBlock/></KOVA_Station>\n'; } >"$scratch/long-comment.sml"
 printf '<?xml version="1.0"?>\n<rss version="2.0"><channel/></rss>\n' >"$scratch/feed.xml"
 printf 'RIFF\044\0\0\0WAVEfmt \020\0\0\0\001\0\001\0\100\037\0\0\100\037\0\0\001\0\010\0data\0\0\0\0' \
     >"$scratch/night.wav"
@@ -49,6 +52,7 @@ expect() { # FILE TYPE DEFAULT: the file's type and the program it opens in by d
     echo "$1: $type, opens in ${default:-nothing}"
 }
 expect station.sml application/x-kova-sml net.kova.orvane.desktop
+expect long-comment.sml application/x-kova-sml net.kova.orvane.desktop
 # Told by its content where no name says otherwise.
 expect station application/x-kova-sml net.kova.orvane.desktop
 expect feed.xml application/xml vim.desktop
