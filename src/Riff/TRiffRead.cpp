@@ -182,14 +182,15 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_se
                         .arg(Quoted(id), QString::number(position))},
                    __LINE__);
     }
-    const qint64 dataEnd = position + ChunkHeaderSize + size;
-    if (dataEnd > length)
+    // Sizes from "ds64" reach 2^63: compared with what remains, never summed past the file.
+    if (size > length - position - ChunkHeaderSize)
         Refuse({TKind::PastEnd, id, position, size,
                 QStringLiteral("Chunk %1 at offset %2 declares %3 bytes, but only %4 remain in "
                                "the file")
                     .arg(Quoted(id), QString::number(position), QString::number(size),
                          QString::number(length - position - ChunkHeaderSize))},
                __LINE__);
+    const qint64 dataEnd = position + ChunkHeaderSize + size;
     if (!IsWideForm(FForm) && Padded(dataEnd) - 8 > MaxField)
         Refuse({TKind::TooLarge, id, position, size,
                 QStringLiteral("Chunk %1 at offset %2 ends beyond the 4 GiB a RIFF file can "

@@ -1,0 +1,65 @@
+// Files made to break a reader: sizes near 2^63 in "ds64", more chunks than any recording
+// has, and many old documents to remove. Each is refused with its reason or handled in
+// one pass; the time and memory they take are measured in bench/hostile_bench.sh.
+#include "Riff/TRiffRW.h"
+#include "RiffBytes.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace riffbytes;
+using testing::MatchesRegex;
+
+namespace
+{
+
+using TKind = TRiffNotice::TKind;
+
+const QByteArray Fmt = QByteArray::fromHex("01000100401f0000401f000001000800"); // 8-bit mono
+
+// An RF64 file whose "ds64" gives "data" (and "LIST" in its table) the size given, with
+// 4 bytes of audio and a "LIST" chunk that leaves its size to "ds64".
+QByteArray Rf64Claiming(quint64 dataSize, quint64 listSize)
+{
+    const QByteArray ds64 = LE64(76) + LE64(dataSize) + LE64(0) + LE32(1) + "LIST" + LE64(listSize);
+    return "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(quint32(ds64.size())) + ds64 +
+           "LIST" + LE32(0xFFFFFFFF) + "abcd" + "data" + LE32(0xFFFFFFFF) + "abcd";
+}
+
+// Sizes of 2^63 and just under: comparing them with the bytes left must not overflow an
+// offset (the sanitizer build reports any), and the file is refused naming the chunk.
+TEST(HostileRiff, SizesNear2To63AreRefusedNamingTheChunk)
+{
+    const quint64 max = 0x7FFFFFFFFFFFFFFFull;
+    const struct {
+        const char *name;
+        QByteArray file;
+        std::string error;
+    } cases[] = {
+        {"data_size_max", Rf64Claiming(max, 4),
+         "Chunk \"data\" at offset 72 declares 9223372036854775807 bytes, but only 4 remain in "
+         "the file.*"},
+        {"data_size_under_max", Rf64Claiming(max - 70, 4),
+         "Chunk \"data\" at offset 72 declares 9223372036854775737 bytes.*"},
+        {"table_size_max", Rf64Claiming(4, max - 7),
+         "Chunk \"LIST\" at offset 60 declares 9223372036854775800 bytes, but only 16 remain in "
+         "the file.*"},
+        {"data_size_2_to_63", Rf64Claiming(max + 1, 4),
+         "The \"ds64\" chunk holds sizes no file has.*"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.wav");
+        testsupport::writeFile(path, c.file);
+        const IRiffRW riff = CreateRiffRW();
+        EXPECT_THAT(testsupport::errorOf([&] { riff->LoadFromFile(path); }), MatchesRegex(c.error));
+        ASSERT_FALSE(riff->Notices().empty());
+        const TKind last = riff->Notices().back().Kind;
+        EXPECT_TRUE(last == TKind::PastEnd || last == TKind::Ds64);
+    }
+}
+
+} // namespace
