@@ -19,6 +19,7 @@ struct TRiffNotice {
         NotChunks,  // bytes where a chunk should start that are no chunk (load refused)
         Ds64,       // an RF64 file's "ds64" chunk is missing, too short or holds no size a
                     // chunk asks it for (load refused)
+        TooManyChunks, // more chunks than any recording has (load refused)
     };
     TKind Kind;
     TFourCC ChunkID;   // the chunk concerned; the header id for HeaderId

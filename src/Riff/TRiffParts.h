@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,7 +40,8 @@ struct TRiffRW::TSource {
 struct TRiffRW::TDs64Sizes {
     qint64 Declared = 0; // the RIFF size (or, in RIFF, the header's size field)
     qint64 Data = -1;
-    std::vector<std::pair<TFourCC, qint64>> Table;
+    // Entry sizes by id (as a little-endian number), in table order for a repeated id.
+    std::multimap<quint32, qint64> Table;
 
     // The size "ds64" holds for a chunk with this id whose own field says 0xFFFFFFFF; -1
     // when it holds none.

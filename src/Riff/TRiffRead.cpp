@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 using namespace rifffields;
 
@@ -37,8 +37,7 @@ qint64 TRiffRW::TDs64Sizes::TakeSize(const TFourCC &id)
     // The data size goes to the first "data" chunk, the next table entry of its id to others.
     if (id == DataId && Data >= 0)
         return std::exchange(Data, -1);
-    const auto entry =
-        std::find_if(Table.begin(), Table.end(), [&](const auto &e) { return e.first == id; });
+    const auto entry = Table.find(ReadLE32(id.Data()));
     if (entry == Table.end())
         return -1;
     const qint64 size = entry->second;
@@ -50,6 +49,12 @@ void TRiffRW::Refuse(TRiffNotice notice, int line)
 {
     FNotices.push_back(notice);
     throw ERiffError::Check(notice.Text, __FILE__, line);
+}
+
+void TRiffRW::NoticeChunk(TRiffNotice notice)
+{
+    if (FNotices.size() < MaxChunkNotices)
+        FNotices.push_back(std::move(notice));
 }
 
 void TRiffRW::LoadFromFile(const QString &Filename)
@@ -105,6 +110,14 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
                     .arg(Ds64Fixed)
                     .arg(length - HeaderSize - ChunkHeaderSize)},
                __LINE__);
+    // A table longer than the chunks a file may hold is refused before it is read.
+    if (size > Ds64Fixed + MaxChunks * Ds64Entry)
+        Refuse({TKind::Ds64, Ds64Id, HeaderSize, size,
+                QStringLiteral("The \"ds64\" chunk declares %1 bytes, more than the sizes of %2 "
+                               "chunks take")
+                    .arg(size)
+                    .arg(MaxChunks)},
+               __LINE__);
     QByteArray bytes(int(size), Qt::Uninitialized);
     RIFF_CHECK(in.ReadAt(HeaderSize + ChunkHeaderSize, bytes.data(), size) == size,
                "Can't read chunk data");
@@ -130,7 +143,7 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
                     QStringLiteral("The \"ds64\" table gives chunk %1 a size no file has")
                         .arg(Quoted(TFourCC::FromBytes(entry)))},
                    __LINE__);
-        sizes.Table.emplace_back(TFourCC::FromBytes(entry), qint64(chunkSize));
+        sizes.Table.emplace(ReadLE32(entry), qint64(chunkSize));
     }
     return sizes;
 }
@@ -150,7 +163,7 @@ void TRiffRW::NoticeHeaderSize(const TFourCC &headerId, qint64 declared)
 
 void TRiffRW::ReadChunks(TDs64Sizes &sizes)
 {
-    std::unordered_set<quint32> seen;
+    std::unordered_map<quint32, int> seen; // how often each id was met, up to 2
     qint64 position = HeaderSize;
     while (position < FSource->File.Identity().Size && ReadChunkAt(position, sizes, seen)) {
     }
@@ -158,7 +171,8 @@ void TRiffRW::ReadChunks(TDs64Sizes &sizes)
 
 // Reads the chunk header at position and moves position past the chunk (and its pad
 // byte); false at the end of the chunk list.
-bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_set<quint32> &seen)
+bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
+                          std::unordered_map<quint32, int> &seen)
 {
     const qint64 length = FSource->File.Identity().Size;
     char head[ChunkHeaderSize] = {};
@@ -197,10 +211,16 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_se
                                "describe")
                     .arg(Quoted(id), QString::number(position))},
                __LINE__);
-    if (!seen.insert(ReadLE32(head)).second)
-        FNotices.push_back({TKind::RepeatedId, id, position, size,
-                            QStringLiteral("Chunk %1 at offset %2 repeats an id seen before")
-                                .arg(Quoted(id), QString::number(position))});
+    if (FChunks.size() >= size_t(MaxChunks))
+        Refuse({TKind::TooManyChunks, id, position, size,
+                QStringLiteral("The file holds more than %1 chunks, more than any recording has")
+                    .arg(MaxChunks)},
+               __LINE__);
+    int &met = seen[ReadLE32(head)];
+    if (met < 2 && ++met == 2)
+        NoticeChunk({TKind::RepeatedId, id, position, size,
+                     QStringLiteral("Chunk %1 at offset %2 repeats an id seen before")
+                         .arg(Quoted(id), QString::number(position))});
 
     auto chunk = std::make_unique<TChunkInfo>();
     chunk->ChunkID = id;
@@ -270,18 +290,17 @@ void TRiffRW::ReadPad(TChunkInfo &chunk, qint64 &position)
         n == 1 ||
         (n == 5 && (std::all_of(next + 1, next + 5, IsIdByte) || ReadLE32(next + 1) == 0));
     if (next[0] != 0 && (nextHere || !nextAfterPad)) {
-        FNotices.push_back(
-            {TKind::MissingPad, chunk.ChunkID, chunk.Offset, chunk.Size,
-             QStringLiteral("Chunk %1 at offset %2 has odd length %3 and no pad byte")
-                 .arg(Quoted(chunk.ChunkID), QString::number(chunk.Offset),
-                      QString::number(chunk.Size))});
+        NoticeChunk({TKind::MissingPad, chunk.ChunkID, chunk.Offset, chunk.Size,
+                     QStringLiteral("Chunk %1 at offset %2 has odd length %3 and no pad byte")
+                         .arg(Quoted(chunk.ChunkID), QString::number(chunk.Offset),
+                              QString::number(chunk.Size))});
         return;
     }
     chunk.PadNonZero = next[0] != 0;
     if (chunk.PadNonZero)
-        FNotices.push_back({TKind::NonZeroPad, chunk.ChunkID, dataEnd, chunk.Size,
-                            QStringLiteral("The pad byte at offset %1 after chunk %2 is not zero")
-                                .arg(QString::number(dataEnd), Quoted(chunk.ChunkID))});
+        NoticeChunk({TKind::NonZeroPad, chunk.ChunkID, dataEnd, chunk.Size,
+                     QStringLiteral("The pad byte at offset %1 after chunk %2 is not zero")
+                         .arg(QString::number(dataEnd), Quoted(chunk.ChunkID))});
     chunk.PadOnDisk = true;
     ++position;
 }

@@ -19,6 +19,14 @@ using TKind = TRiffNotice::TKind;
 
 const QByteArray Fmt = QByteArray::fromHex("01000100401f0000401f000001000800"); // 8-bit mono
 
+std::vector<TKind> Kinds(const TRiffRW &riff)
+{
+    std::vector<TKind> kinds;
+    for (const TRiffNotice &n : riff.Notices())
+        kinds.push_back(n.Kind);
+    return kinds;
+}
+
 // An RF64 file whose "ds64" gives "data" (and "LIST" in its table) the size given, with
 // 4 bytes of audio and a "LIST" chunk that leaves its size to "ds64".
 QByteArray Rf64Claiming(quint64 dataSize, quint64 listSize)
@@ -60,6 +68,63 @@ TEST(HostileRiff, SizesNear2To63AreRefusedNamingTheChunk)
         const TKind last = riff->Notices().back().Kind;
         EXPECT_TRUE(last == TKind::PastEnd || last == TKind::Ds64);
     }
+}
+
+// A file of many empty chunks: up to the limit it loads, with one notice for the repeated
+// id (not one per chunk); one chunk more is refused with the reason.
+TEST(HostileRiff, ChunkCountIsBoundedAndARepeatedIdIsNoticedOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray front = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
+    const QByteArray empty = "abcd" + LE32(0);
+    const auto load = [&](int chunks) {
+        const QString path = dir.filePath(QString::number(chunks) + ".wav");
+        testsupport::writeFile(path, Fixed(front + empty.repeated(chunks)));
+        const IRiffRW riff = CreateRiffRW();
+        const std::string error = testsupport::errorOf([&] { riff->LoadFromFile(path); });
+        return std::make_pair(riff, error);
+    };
+    const auto [loaded, none] = load(100000 - 2);
+    EXPECT_EQ(none, "");
+    EXPECT_EQ(loaded->GetChunkCount(), 100000);
+    EXPECT_EQ(Kinds(*loaded), std::vector<TKind>{TKind::RepeatedId});
+    EXPECT_EQ(loaded->Notices().front().Offset, 48 + 8);
+
+    const auto [refused, error] = load(100000 - 1);
+    EXPECT_THAT(error, MatchesRegex("The file holds more than 100000 chunks, more than any "
+                                    "recording has.*"));
+    EXPECT_EQ(refused->Notices().back().Kind, TKind::TooManyChunks);
+    EXPECT_EQ(refused->Notices().back().Offset, 48 + 8 * (100000 - 2));
+}
+
+// Odd chunks without their pad bytes are noticed one by one, up to a bound.
+TEST(HostileRiff, NoticesAboutSingleChunksAreBounded)
+{
+    QTemporaryDir dir;
+    QByteArray body;
+    for (int i = 0; i < 3000; ++i)
+        body += ChunkBytes({"a" + QByteArray::number(i).rightJustified(3, '0', true), "x", false});
+    const QString path = dir.filePath("pads.wav");
+    testsupport::writeFile(path, Fixed(Riff("WAVE", {{"fmt ", Fmt}}) + body));
+    const IRiffRW riff = CreateRiffRW();
+    riff->LoadFromFile(path);
+    EXPECT_EQ(riff->GetChunkCount(), 3001);
+    EXPECT_EQ(riff->Notices().size(), 1000u);
+}
+
+// A "ds64" table longer than the sizes of the most chunks a file may hold is not read.
+TEST(HostileRiff, Ds64TableLongerThanAnyFileNeedsIsRefused)
+{
+    QTemporaryDir dir;
+    const quint32 size = 28 + 12 * 100000 + 12;
+    const QByteArray file =
+        "RF64" + LE32(0xFFFFFFFF) + "WAVE" + "ds64" + LE32(size) + QByteArray(int(size), '\0');
+    const QString path = dir.filePath("table.wav");
+    testsupport::writeFile(path, file);
+    const IRiffRW riff = CreateRiffRW();
+    EXPECT_THAT(testsupport::errorOf([&] { riff->LoadFromFile(path); }),
+                MatchesRegex("The \"ds64\" chunk declares 1200040 bytes, more than the sizes of "
+                             "100000 chunks take.*"));
 }
 
 } // namespace
