@@ -127,4 +127,35 @@ TEST(HostileRiff, Ds64TableLongerThanAnyFileNeedsIsRefused)
                              "100000 chunks take.*"));
 }
 
+// Replacing the document of a file that holds many old ones removes them all at once, and
+// the save keeps every other chunk, the new document last.
+TEST(HostileRiff, ReplacingManyOldDocumentsKeepsTheRest)
+{
+    QTemporaryDir dir;
+    std::vector<Chunk> chunks = {{"fmt ", Fmt}, {"data", Pattern(64)}};
+    QByteArray file = Riff("WAVE", chunks);
+    for (int i = 0; i < 50000; ++i)
+        file += ChunkBytes({i % 1000 == 0 ? "LIST" : "SML ", i % 2 ? "old" : ""});
+    const QString path = dir.filePath("many.wav");
+    testsupport::writeFile(path, Fixed(file));
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "new file");
+        const IRiffRW riff = CreateRiffRW();
+        riff->LoadFromFile(path);
+        riff->ReplaceChunk("SML ", "<KOVA_Station/>");
+        const QString target = inPlace ? path : dir.filePath("out.wav");
+        riff->SaveToFile(target);
+        const IRiffRW back = CreateRiffRW();
+        back->LoadFromFile(target);
+        auto listed = Contents(*back);
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                    [](const auto &c) { return c.first == "JUNK"; }),
+                     listed.end());
+        ASSERT_EQ(listed.size(), 2u + 50 + 1);
+        EXPECT_EQ(listed[1], std::make_pair(QByteArray("data"), Pattern(64)));
+        EXPECT_EQ(listed[2].first, "LIST");
+        EXPECT_EQ(listed.back(), std::make_pair(QByteArray("SML "), QByteArray("<KOVA_Station/>")));
+    }
+}
+
 } // namespace
