@@ -161,7 +161,7 @@ bool WideFormFits(const TInPlacePlan &plan, const std::vector<TPlanChunk> &chunk
 
 TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanFile &file)
 {
-    if (file.Wide && !file.Ds64InPlace)
+    if ((file.Wide && !file.Ds64InPlace) || file.Trailer)
         return {};
     TInPlacePlan plan;
     PlanPrefix(plan, chunks, file);

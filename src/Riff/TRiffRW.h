@@ -142,13 +142,14 @@ private:
     bool ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_map<quint32, int> &seen);
     void NoticeChunk(TRiffNotice notice);
     bool EndOfChunks(qint64 position, const char *head, qint64 got);
+    bool TakeTrailer(qint64 position);
     void ReadPad(TChunkInfo &chunk, qint64 &position);
     [[noreturn]] void Refuse(TRiffNotice notice, int line);
 
     // Planning (TRiffPlan.cpp).
     TOutput Plan() const;
     void PlanDs64(TOutput &out) const;
-    static qint64 FileLength(const std::vector<TSaveItem> &items);
+    static qint64 FileLength(const std::vector<TSaveItem> &items, bool padLast);
     TInPlacePlan PlanInPlace(const TOutput &output) const;
 
     // Writing a new file (TRiffWrite.cpp).

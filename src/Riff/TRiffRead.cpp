@@ -29,6 +29,7 @@ QString Quoted(const TFourCC &id)
 }
 
 constexpr qint64 MaxSize = std::numeric_limits<qint64>::max();
+constexpr qint64 Id3v1Size = 128;
 
 } // namespace
 
@@ -72,6 +73,8 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     // must come first: the RIFF size, the data size and a table for other chunks.
     TDs64Sizes sizes = wide ? ReadDs64(headerId) : TDs64Sizes{ReadLE32(header + 4), -1, {}};
     NoticeHeaderSize(headerId, sizes.Declared);
+    const qint64 length = FSource->File.Identity().Size;
+    FSource->FormEnd = sizes.Declared < length - 8 ? sizes.Declared + 8 : length;
     ReadChunks(sizes);
 }
 
@@ -179,9 +182,16 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
     const qint64 got = FSource->File.Handle().ReadAt(position, head, ChunkHeaderSize);
     if (got < ChunkHeaderSize || ReadLE32(head) == 0)
         return !EndOfChunks(position, head, got);
+    // An ID3v1 tag, 128 bytes from "TAG" on, ends the file after the form.
+    if (length - position == Id3v1Size && std::equal(head, head + 3, "TAG") &&
+        TakeTrailer(position))
+        return false;
     const TFourCC id = TFourCC::FromBytes(head);
     qint64 size = ReadLE32(head + 4);
-    if (!std::all_of(head, head + 4, IsIdByte))
+    const bool idBytes = std::all_of(head, head + 4, IsIdByte);
+    if (!idBytes && TakeTrailer(position))
+        return false;
+    if (!idBytes)
         Refuse({TKind::NotChunks, id, position, size,
                 QStringLiteral("The bytes at offset %1 are no chunk: %2 is no chunk id (four "
                                "printable characters)")
@@ -189,6 +199,8 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
                __LINE__);
     if (IsWideForm(FForm) && size == MaxField) {
         size = sizes.TakeSize(id);
+        if (size < 0 && TakeTrailer(position))
+            return false;
         if (size < 0)
             Refuse({TKind::Ds64, id, position, MaxField,
                     QStringLiteral("Chunk %1 at offset %2 leaves its size to \"ds64\", which "
@@ -197,7 +209,10 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
                    __LINE__);
     }
     // Sizes from "ds64" reach 2^63: compared with what remains, never summed past the file.
-    if (size > length - position - ChunkHeaderSize)
+    const bool pastEnd = size > length - position - ChunkHeaderSize;
+    if (pastEnd && TakeTrailer(position))
+        return false;
+    if (pastEnd)
         Refuse({TKind::PastEnd, id, position, size,
                 QStringLiteral("Chunk %1 at offset %2 declares %3 bytes, but only %4 remain in "
                                "the file")
@@ -241,6 +256,8 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
 bool TRiffRW::EndOfChunks(qint64 position, const char *head, qint64 got)
 {
     const qint64 length = FSource->File.Identity().Size;
+    if (TakeTrailer(position))
+        return true;
     if (got < ChunkHeaderSize) {
         // A chunk header cut short keeps its own message.
         const bool cutHeader = std::all_of(head, head + std::min<qint64>(got, 4), IsIdByte);
@@ -269,6 +286,33 @@ bool TRiffRW::EndOfChunks(qint64 position, const char *head, qint64 got)
     FNotices.push_back({TKind::ZeroTail, id, position, length - position,
                         QStringLiteral("%1 zero bytes at offset %2 after the last chunk are no "
                                        "chunk; a save puts its chunks there")
+                            .arg(length - position)
+                            .arg(position)});
+    return true;
+}
+
+// Bytes from position to the end of the file where the form's declared size ends it, that
+// are no chunk, nor zeros only (those are an unfinished header or save): a trailer another
+// program appended, such as an ID3v1 tag. It is noticed and kept after the form by every
+// save; true when the bytes are one. The header size is then right, and not noticed.
+bool TRiffRW::TakeTrailer(qint64 position)
+{
+    const TFileHandle &in = FSource->File.Handle();
+    const qint64 length = FSource->File.Identity().Size;
+    // Only where the declared size ends the form with the chunk list (or before the pad
+    // byte of its last chunk): a size that cuts a chunk was never kept up to date.
+    const qint64 past = position - FSource->FormEnd;
+    if (past < 0 || past > 1 || position >= length || in.FirstNonZero(position, length) < 0)
+        return false;
+    char first[4] = {};
+    in.ReadAt(position, first, 4);
+    FNotices.erase(std::remove_if(FNotices.begin(), FNotices.end(),
+                                  [](const TRiffNotice &n) { return n.Kind == TKind::HeaderSize; }),
+                   FNotices.end());
+    FSource->TrailerAt = position;
+    FNotices.push_back({TKind::Trailer, TFourCC::FromBytes(first), position, length - position,
+                        QStringLiteral("%1 bytes at offset %2, after the end of the RIFF form, "
+                                       "are no chunk; they stay at the end of the file")
                             .arg(length - position)
                             .arg(position)});
     return true;

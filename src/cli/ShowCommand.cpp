@@ -47,6 +47,8 @@ QString noticeKind(TRiffNotice::TKind kind)
         return QStringLiteral("ds64");
     case K::TooManyChunks:
         return QStringLiteral("tooManyChunks");
+    case K::Trailer:
+        return QStringLiteral("trailer");
     }
     return QStringLiteral("other");
 }

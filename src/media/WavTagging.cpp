@@ -32,6 +32,12 @@ EMediaError MayStillBeRecording(const QString &fileName, const QString &why)
                        QStringLiteral("may still be recording: %1; nothing was written").arg(why));
 }
 
+// An ID3v1 tag appended after the form: 128 bytes from "TAG" on.
+bool IsId3v1(const TRiffNotice &trailer)
+{
+    return trailer.Size == 128 && QByteArray(trailer.ChunkID.Data(), 3) == "TAG";
+}
+
 // A recorder appends audio to its "data" chunk, the file's last, and updates the RIFF and
 // data sizes after each block: between the two, bytes that are no chunk follow the audio
 // and the sizes count fewer bytes than the file holds. Throws for a recording left so.
@@ -46,16 +52,22 @@ void CheckSizesMatchLength(const TRiffRW &riff)
         return;
     bool shortHeader = false;
     bool afterAudio = false;
+    bool trailerAfterAudio = false;
     using TKind = TRiffNotice::TKind;
     for (const TRiffNotice &notice : riff.Notices()) {
+        const bool atAudioEnd = notice.Offset == dataEnd || notice.Offset == dataEnd + 1;
         shortHeader =
             shortHeader || (notice.Kind == TKind::HeaderSize && notice.Size < length->Size - 8);
         afterAudio =
-            afterAudio || ((notice.Offset == dataEnd || notice.Offset == dataEnd + 1) &&
-                           (notice.Kind == TKind::ZeroTail || notice.Kind == TKind::StrayBytes ||
+            afterAudio ||
+            (atAudioEnd && (notice.Kind == TKind::ZeroTail || notice.Kind == TKind::StrayBytes ||
                             notice.Kind == TKind::NotChunks || notice.Kind == TKind::PastEnd));
+        // Bytes after the audio that its sizes leave out are a trailer or audio not counted
+        // yet; a few stray bytes and an ID3v1 tag are no audio.
+        trailerAfterAudio = trailerAfterAudio || (atAudioEnd && notice.Kind == TKind::Trailer &&
+                                                  notice.Size >= 8 && !IsId3v1(notice));
     }
-    if (shortHeader && afterAudio)
+    if ((shortHeader && afterAudio) || trailerAfterAudio)
         throw MayStillBeRecording(
             riff.SourceFileName(),
             QStringLiteral("its sizes count %1 bytes of audio, but %2 bytes follow its header")

@@ -142,10 +142,9 @@ TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
         {"bext-cue-smpl-adtl.wav", "", {}},
         // Odd chunks written without their pad byte, in the middle and at the end (where
         // the last chunk may end the file without one).
-        // Its 21 bytes after the last chunk are no chunk and no zero tail either.
-        {"unpadded-data-bad-info-size.wav",
-         "The bytes at offset 14251 are no chunk",
-         {K::HeaderSize, K::MissingPad, K::NotChunks}},
+        // Its 21 bytes after the form's end are no chunk: a trailer, which the header size
+        // leaves out as it should.
+        {"unpadded-data-bad-info-size.wav", "", {K::MissingPad, K::Trailer}},
         {"bext-ixml-unpadded.wav", "", {K::MissingPad}},
         {"odd-data-unpadded-at-eof.wav", "", {}},
         // A header never finished: an empty data chunk and 980 zero bytes, one tail.
