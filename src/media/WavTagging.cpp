@@ -122,6 +122,37 @@ bool hasFormatAndData(const TRiffRW &riff)
     return riff.IndexOf(TFourCC("fmt ")) >= 0 && riff.IndexOf(TFourCC("data")) >= 0;
 }
 
+// Whether the last chunk but the station's documents is an empty "data" chunk: players
+// take such a chunk for audio that runs to the end of the file.
+bool endsWithEmptyData(const TRiffRW &riff)
+{
+    for (int i = riff.GetChunkCount() - 1; i >= 0; --i)
+        if (riff.GetChunkName(i) != smlId)
+            return riff.GetChunkName(i) == TFourCC("data") && riff.ChunkSize(i) == 0;
+    return false;
+}
+
+// The document goes last, but before an empty last "data" chunk, which stays the file's
+// last chunk: after it the document would be played as audio. With another "data" chunk
+// before that one, the recording is refused.
+void placeDocument(TRiffRW &riff, const QByteArray &bytes)
+{
+    const bool beforeData = endsWithEmptyData(riff);
+    int dataChunks = 0;
+    for (int i = 0; i < riff.GetChunkCount(); ++i)
+        dataChunks += riff.GetChunkName(i) == TFourCC("data") ? 1 : 0;
+    if (beforeData && dataChunks > 1)
+        throw EMediaError(riff.SourceFileName(),
+                          QStringLiteral("its last chunk is an empty \"data\" chunk after "
+                                         "another one; players would take a document after it "
+                                         "for audio; nothing was written"));
+    riff.ReplaceChunk(smlId, bytes);
+    if (!beforeData)
+        return;
+    riff.DeleteChunk(riff.GetChunkCount() - 2);
+    riff.AddChunk(TFourCC("data"));
+}
+
 } // namespace
 
 int StationChunkIndex(const TRiffRW &riff)
@@ -219,7 +250,7 @@ void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
     checkHeaderFinished(riff);
     if (!riff.SourceFileName().isEmpty() && SameFile(riff.SourceFileName(), target))
         CheckSizesMatchLength(riff);
-    riff.ReplaceChunk(smlId, EncodeEmbeddedText(text));
+    placeDocument(riff, EncodeEmbeddedText(text));
     riff.SetProgress(progress);
     riff.SetSaveOptions(options);
     // Saved onto its own source the container re-tags in place; any other name gets
