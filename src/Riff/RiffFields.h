@@ -20,6 +20,7 @@ constexpr qint64 MaxChunks = 100000;
 // Notices about single chunks (pads, repeated ids) kept at most; the rest are not listed.
 constexpr size_t MaxChunkNotices = 1000;
 constexpr TFourCC RiffId("RIFF");
+constexpr TFourCC RifxId("RIFX"); // RIFF with big-endian sizes
 constexpr TFourCC Rf64Id("RF64");
 constexpr TFourCC Bw64Id("BW64");
 constexpr TFourCC Ds64Id("ds64");

@@ -64,6 +64,11 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     OpenSource(Filename);
     const char *header = FSource->Head.constData();
     const TFourCC headerId = TFourCC::FromBytes(header);
+    // Its sizes would read as other numbers: refused for what it is, not for a size.
+    if (headerId == RifxId)
+        Refuse(
+            {TKind::HeaderId, headerId, 0, 0, QStringLiteral("big-endian RIFX is not supported")},
+            __LINE__);
     const bool wide = IsWideForm(headerId);
     FForm = wide ? headerId : RiffId;
     if (!wide && headerId != RiffId)

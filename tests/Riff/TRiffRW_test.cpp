@@ -84,7 +84,7 @@ std::vector<LoadCase> LoadCases()
     const std::string pos = " \\(TRiffRead\\.cpp, line [0-9]+\\)";
     const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
     QByteArray badHeader = plain;
-    badHeader.replace(0, 8, "RIFX" + LE32(5));
+    badHeader.replace(0, 8, "RIFZ" + LE32(5));
     return {
         {"only_header", Wave, {}, "", {}},
         {"plain", plain, {{"fmt ", Fmt}, {"data", "abcd"}}, "", {}},
@@ -543,6 +543,20 @@ TEST_F(RiffTest, PastFourGibibytesRiffIsRefusedOrSavedAsRf64)
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.size(), 20 + audio + 3008);
     EXPECT_EQ(back.read(8), tagged.left(8));
+}
+
+// Big-endian RIFX: its sizes would read as other numbers, so it is refused as what it is.
+TEST_F(RiffTest, RifxIsRefusedAsBigEndian)
+{
+    QByteArray file = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
+    file.replace(0, 4, "RIFX");
+    for (int at : {4, 16, 40})
+        std::reverse(file.begin() + at, file.begin() + at + 4);
+    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(file)); }),
+                MatchesRegex("big-endian RIFX is not supported.*"));
+    EXPECT_EQ(riff->GetChunkCount(), 0);
+    ASSERT_EQ(riff->Notices().size(), 1u);
+    EXPECT_EQ(riff->Notices().front().Kind, TRiffNotice::TKind::HeaderId);
 }
 
 } // namespace
