@@ -237,8 +237,14 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
             for (const QJsonValue &c : o[QStringLiteral("chunks")].toArray())
                 smlChunks += c.toObject()[QStringLiteral("id")].toString() == QLatin1String("SML ");
             EXPECT_EQ(smlChunks, 1) << file.toStdString();
-            EXPECT_EQ(o[QStringLiteral("chunks")].toArray().last().toObject()[QStringLiteral("id")],
-                      QStringLiteral("SML "));
+            // Last, but before an empty "data" chunk that ends the file.
+            const QJsonArray chunks = o[QStringLiteral("chunks")].toArray();
+            const QJsonObject last = chunks.last().toObject();
+            const bool emptyDataLast = last[QStringLiteral("id")] == QStringLiteral("data") &&
+                                       last[QStringLiteral("size")].toInt() == 0;
+            EXPECT_EQ(
+                chunks.at(chunks.size() - (emptyDataLast ? 2 : 1)).toObject()[QStringLiteral("id")],
+                QStringLiteral("SML "));
             EXPECT_EQ(o[QStringLiteral("wavFile")].toString(), QFileInfo(file).absoluteFilePath());
         } else {
             EXPECT_EQ(o[QStringLiteral("jpgFile")].toString(), QFileInfo(file).absoluteFilePath());
