@@ -144,7 +144,7 @@ private:
     bool EndOfChunks(qint64 position, const char *head, qint64 got);
     bool TakeTrailer(qint64 position);
     void ReadPad(TChunkInfo &chunk, qint64 &position);
-    [[noreturn]] void Refuse(TRiffNotice notice, int line);
+    [[noreturn]] void Refuse(TRiffNotice notice);
 
     // Planning (TRiffPlan.cpp).
     TOutput Plan() const;

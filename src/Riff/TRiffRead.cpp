@@ -46,10 +46,12 @@ qint64 TRiffRW::TDs64Sizes::TakeSize(const TFourCC &id)
     return size;
 }
 
-void TRiffRW::Refuse(TRiffNotice notice, int line)
+// A file refused for what it holds: the notice's text is the reason, for people, without
+// the source position that the container's own checks carry.
+void TRiffRW::Refuse(TRiffNotice notice)
 {
     FNotices.push_back(notice);
-    throw ERiffError::Check(notice.Text, __FILE__, line);
+    throw ERiffError(notice.Text);
 }
 
 void TRiffRW::NoticeChunk(TRiffNotice notice)
@@ -67,8 +69,7 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     // Its sizes would read as other numbers: refused for what it is, not for a size.
     if (headerId == RifxId)
         Refuse(
-            {TKind::HeaderId, headerId, 0, 0, QStringLiteral("big-endian RIFX is not supported")},
-            __LINE__);
+            {TKind::HeaderId, headerId, 0, 0, QStringLiteral("big-endian RIFX is not supported")});
     const bool wide = IsWideForm(headerId);
     FForm = wide ? headerId : RiffId;
     if (!wide && headerId != RiffId)
@@ -107,8 +108,7 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
         Refuse({TKind::Ds64, TFourCC::FromBytes(head), HeaderSize, 0,
                 QStringLiteral("The %1 file has no \"ds64\" chunk first, where its 64-bit sizes "
                                "belong")
-                    .arg(headerId.Display())},
-               __LINE__);
+                    .arg(headerId.Display())});
     const qint64 size = ReadLE32(head + 4);
     if (size < Ds64Fixed || HeaderSize + ChunkHeaderSize + size > length)
         Refuse({TKind::Ds64, Ds64Id, HeaderSize, size,
@@ -116,16 +116,14 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
                                "bytes remain in the file")
                     .arg(size)
                     .arg(Ds64Fixed)
-                    .arg(length - HeaderSize - ChunkHeaderSize)},
-               __LINE__);
+                    .arg(length - HeaderSize - ChunkHeaderSize)});
     // A table longer than the chunks a file may hold is refused before it is read.
     if (size > Ds64Fixed + MaxChunks * Ds64Entry)
         Refuse({TKind::Ds64, Ds64Id, HeaderSize, size,
                 QStringLiteral("The \"ds64\" chunk declares %1 bytes, more than the sizes of %2 "
                                "chunks take")
                     .arg(size)
-                    .arg(MaxChunks)},
-               __LINE__);
+                    .arg(MaxChunks)});
     QByteArray bytes(int(size), Qt::Uninitialized);
     RIFF_CHECK(in.ReadAt(HeaderSize + ChunkHeaderSize, bytes.data(), size) == size,
                "Can't read chunk data");
@@ -139,8 +137,7 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
                 QStringLiteral("The \"ds64\" chunk holds sizes no file has, or a table of %1 "
                                "entries that runs past its %2 bytes")
                     .arg(entries)
-                    .arg(size)},
-               __LINE__);
+                    .arg(size)});
     TDs64Sizes sizes{qint64(riffSize), qint64(data), {}};
     FSampleCount = qint64(ReadLE64(bytes.constData() + 16));
     for (qint64 i = 0; i < entries; ++i) {
@@ -149,8 +146,7 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
         if (chunkSize > quint64(MaxSize))
             Refuse({TKind::Ds64, TFourCC::FromBytes(entry), HeaderSize, size,
                     QStringLiteral("The \"ds64\" table gives chunk %1 a size no file has")
-                        .arg(Quoted(TFourCC::FromBytes(entry)))},
-                   __LINE__);
+                        .arg(Quoted(TFourCC::FromBytes(entry)))});
         sizes.Table.emplace(ReadLE32(entry), qint64(chunkSize));
     }
     return sizes;
@@ -200,8 +196,7 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
         Refuse({TKind::NotChunks, id, position, size,
                 QStringLiteral("The bytes at offset %1 are no chunk: %2 is no chunk id (four "
                                "printable characters)")
-                    .arg(QString::number(position), Quoted(id))},
-               __LINE__);
+                    .arg(QString::number(position), Quoted(id))});
     if (IsWideForm(FForm) && size == MaxField) {
         size = sizes.TakeSize(id);
         if (size < 0 && TakeTrailer(position))
@@ -210,8 +205,7 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
             Refuse({TKind::Ds64, id, position, MaxField,
                     QStringLiteral("Chunk %1 at offset %2 leaves its size to \"ds64\", which "
                                    "holds none for it")
-                        .arg(Quoted(id), QString::number(position))},
-                   __LINE__);
+                        .arg(Quoted(id), QString::number(position))});
     }
     // Sizes from "ds64" reach 2^63: compared with what remains, never summed past the file.
     const bool pastEnd = size > length - position - ChunkHeaderSize;
@@ -222,20 +216,17 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
                 QStringLiteral("Chunk %1 at offset %2 declares %3 bytes, but only %4 remain in "
                                "the file")
                     .arg(Quoted(id), QString::number(position), QString::number(size),
-                         QString::number(length - position - ChunkHeaderSize))},
-               __LINE__);
+                         QString::number(length - position - ChunkHeaderSize))});
     const qint64 dataEnd = position + ChunkHeaderSize + size;
     if (!IsWideForm(FForm) && Padded(dataEnd) - 8 > MaxField)
         Refuse({TKind::TooLarge, id, position, size,
                 QStringLiteral("Chunk %1 at offset %2 ends beyond the 4 GiB a RIFF file can "
                                "describe")
-                    .arg(Quoted(id), QString::number(position))},
-               __LINE__);
+                    .arg(Quoted(id), QString::number(position))});
     if (FChunks.size() >= size_t(MaxChunks))
         Refuse({TKind::TooManyChunks, id, position, size,
                 QStringLiteral("The file holds more than %1 chunks, more than any recording has")
-                    .arg(MaxChunks)},
-               __LINE__);
+                    .arg(MaxChunks)});
     int &met = seen[ReadLE32(head)];
     if (met < 2 && ++met == 2)
         NoticeChunk({TKind::RepeatedId, id, position, size,
@@ -286,8 +277,7 @@ bool TRiffRW::EndOfChunks(qint64 position, const char *head, qint64 got)
                                "followed by other bytes at offset %2: the file is no chunk list "
                                "from offset %1 on")
                     .arg(position)
-                    .arg(data)},
-               __LINE__);
+                    .arg(data)});
     FNotices.push_back({TKind::ZeroTail, id, position, length - position,
                         QStringLiteral("%1 zero bytes at offset %2 after the last chunk are no "
                                        "chunk; a save puts its chunks there")

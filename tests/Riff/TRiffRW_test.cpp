@@ -163,7 +163,7 @@ std::vector<LoadCase> LoadCases()
         {"chunk_past_end",
          Fixed(plain + "SML " + LE32(10) + "short"),
          {{"fmt ", Fmt}, {"data", "abcd"}},
-         "Chunk \"SML \" at offset 48 declares 10 bytes, but only 5 remain in the file" + pos,
+         "Chunk \"SML \" at offset 48 declares 10 bytes, but only 5 remain in the file",
          {K::PastEnd}},
         // RF64 files declare their sizes as 0xFFFFFFFF.
         {"rf64_size",
@@ -205,8 +205,7 @@ std::vector<LoadCase> LoadCases()
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),
          {},
-         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file "
-         "\\(TRiffRead.*",
+         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file",
          {K::PastEnd}},
         {"binary_id_named",
          Fixed(Wave + "\x86\x61\x74\x60" + LE32(62207)),
@@ -557,6 +556,28 @@ TEST_F(RiffTest, RifxIsRefusedAsBigEndian)
     EXPECT_EQ(riff->GetChunkCount(), 0);
     ASSERT_EQ(riff->Notices().size(), 1u);
     EXPECT_EQ(riff->Notices().front().Kind, TRiffNotice::TKind::HeaderId);
+}
+
+// A file refused for what it holds says why, for people: the message is the refusal's
+// notice, without the source position that the container's own checks carry.
+TEST_F(RiffTest, RefusalsSayWhyWithoutSourcePosition)
+{
+    const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
+    const QByteArray refused[] = {
+        Fixed(plain + "SML " + LE32(10) + "short"),
+        Fixed(plain + "\x86\x61\x74\x60" + LE32(1) + "x"),
+        Fixed(plain + QByteArray(16, 0) + "stuff"),
+        "RF64" + LE32(0xFFFFFFFF) + "WAVE" + ChunkBytes({"fmt ", Fmt}),
+        "RIFX" + plain.mid(4),
+    };
+    for (const QByteArray &file : refused) {
+        const std::string error = ErrorOf([&] { riff->LoadFromFile(Write(file)); });
+        ASSERT_FALSE(riff->Notices().empty());
+        EXPECT_EQ(error, riff->Notices().back().Text.toStdString());
+        EXPECT_THAT(error, testing::Not(HasSubstr(".cpp")));
+    }
+    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(Fixed(plain + "xyz"))); }),
+                MatchesRegex("Can't read chunk type \\(TRiffRead\\.cpp, line [0-9]+\\)"));
 }
 
 } // namespace
