@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace
 {
@@ -61,12 +62,13 @@ void PlanTailChunks(TInPlacePlan &plan, const std::vector<TPlanChunk> &chunks)
 qint64 AppendFrom(const TInPlacePlan &plan, const std::vector<TPlanChunk> &chunks,
                   const TPlanFile &file)
 {
+    std::unordered_set<qint64> fillers;
+    for (const TPlanChunk &c : chunks)
+        if (c.Id == JunkId && c.Offset >= plan.Start)
+            fillers.insert(c.Offset);
     qint64 from = file.PaddedEnd;
     for (size_t i = file.Order.size(); i > 0 && file.Order[i - 1] >= plan.Start; --i) {
-        const auto filler = std::find_if(chunks.begin(), chunks.end(), [&](const TPlanChunk &c) {
-            return c.Offset == file.Order[i - 1] && c.Id == JunkId;
-        });
-        if (filler == chunks.end())
+        if (fillers.count(file.Order[i - 1]) == 0)
             break;
         from = file.Order[i - 1];
     }
@@ -159,7 +161,7 @@ bool WideFormFits(const TInPlacePlan &plan, const std::vector<TPlanChunk> &chunk
 
 TInPlacePlan PlanInPlaceSave(const std::vector<TPlanChunk> &chunks, const TPlanFile &file)
 {
-    if (file.Wide && !file.Ds64InPlace)
+    if ((file.Wide && !file.Ds64InPlace) || file.Trailer)
         return {};
     TInPlacePlan plan;
     PlanPrefix(plan, chunks, file);

@@ -14,7 +14,13 @@ namespace rifffields
 constexpr qint64 HeaderSize = 12;
 constexpr qint64 ChunkHeaderSize = 8;
 constexpr qint64 MaxField = 0xFFFFFFFFLL;
+// More chunks than any recording has (a few dozen is usual): a file holding more is
+// refused, so that the chunk list of any input stays small.
+constexpr qint64 MaxChunks = 100000;
+// Notices about single chunks (pads, repeated ids) kept at most; the rest are not listed.
+constexpr size_t MaxChunkNotices = 1000;
 constexpr TFourCC RiffId("RIFF");
+constexpr TFourCC RifxId("RIFX"); // RIFF with big-endian sizes
 constexpr TFourCC Rf64Id("RF64");
 constexpr TFourCC Bw64Id("BW64");
 constexpr TFourCC Ds64Id("ds64");

@@ -141,8 +141,9 @@ std::vector<qint64> TRiffRW::CarryOut(const TInPlacePlan &plan, const TOutput &o
     QByteArray head = FSource->Head;
     switch (plan.Way) {
     case TWay::IntoFiller: {
-        // Into the filler at Start, whose header stays until the new tail is complete.
-        const QByteArray filler = HeaderBytes(JunkId, plan.FreeEnd - plan.Start - ChunkHeaderSize);
+        // Into the filler at Start, whose header stays until the new tail is complete: as
+        // the file has it (an odd filler's size does not count its pad byte).
+        const QByteArray filler = HeaderBytes(JunkId, FChunks[plan.Kept]->Size);
         const std::vector<qint64> offsets = WriteTail(writer, tail, plan.Start, plan.TailBytes);
         const qint64 filled = plan.Start + plan.TailBytes;
         if (filled < plan.FreeEnd)

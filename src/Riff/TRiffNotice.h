@@ -19,10 +19,14 @@ struct TRiffNotice {
         NotChunks,  // bytes where a chunk should start that are no chunk (load refused)
         Ds64,       // an RF64 file's "ds64" chunk is missing, too short or holds no size a
                     // chunk asks it for (load refused)
+        TooManyChunks, // more chunks than any recording has (load refused)
+        Trailer,       // bytes past the form's end that are no chunk (an ID3v1 tag, say): kept
+                       // at the end of the file by every save; ChunkID holds their first four
     };
     TKind Kind;
     TFourCC ChunkID;   // the chunk concerned; the header id for HeaderId
     qint64 Offset = 0; // file offset of the chunk header (0 for the file header)
-    qint64 Size = 0;   // the chunk's declared data length (header size field for HeaderSize)
+    qint64 Size = 0;   // the chunk's declared data length (header size field for HeaderSize,
+                       // the trailer's length for Trailer)
     QString Text;      // one line for people, e.g. for `orvane-tag show`
 };

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,6 +30,10 @@ struct TRiffRW::TSource {
     // Where a chunk after the last one would start: the file length, plus one when
     // the last chunk has odd length and the file ends without its pad byte.
     qint64 PaddedEnd = rifffields::HeaderSize;
+    // Where the form ends by its declared size (the file's length when that says more);
+    // bytes from there on that are no chunk are a trailer.
+    qint64 FormEnd = 0;
+    qint64 TrailerAt = -1; // where the trailer starts; -1 without one
     // The file's first bytes as loaded, up to its size field (the 12-byte header, or in a
     // 64-bit form up to the RIFF size of "ds64"): what an in-place save writes over.
     QByteArray Head;
@@ -39,7 +44,8 @@ struct TRiffRW::TSource {
 struct TRiffRW::TDs64Sizes {
     qint64 Declared = 0; // the RIFF size (or, in RIFF, the header's size field)
     qint64 Data = -1;
-    std::vector<std::pair<TFourCC, qint64>> Table;
+    // Entry sizes by id (as a little-endian number), in table order for a repeated id.
+    std::multimap<quint32, qint64> Table;
 
     // The size "ds64" holds for a chunk with this id whose own field says 0xFFFFFFFF; -1
     // when it holds none.
@@ -60,8 +66,11 @@ struct TRiffRW::TOutput {
     TFourCC Form;
     std::vector<TSaveItem> Items;
     std::unique_ptr<TChunkInfo> NewDs64; // a "ds64" chunk the save adds in front
-    qint64 Total = 0;
-    qint64 SampleCount = 0; // what "ds64" says in a 64-bit form
+    qint64 FormLength = 0;               // the RIFF form's bytes, header included
+    qint64 TrailerFrom = -1;             // where the source's trailer starts; -1 without one
+    qint64 Trailer = 0;                  // its length: written after the form
+    qint64 Total = 0;                    // the file's length
+    qint64 SampleCount = 0;              // what "ds64" says in a 64-bit form
 
     bool Wide() const { return Form != rifffields::RiffId; }
     // The 32-bit size field of a chunk: 0xFFFFFFFF in a 64-bit form when "ds64" holds it.

@@ -16,15 +16,22 @@ TRiffRW::TOutput TRiffRW::Plan() const
     TOutput out;
     for (const auto &chunk : FChunks)
         out.Items.push_back({chunk.get(), chunk->Length(), chunk->ChunkID, false, {}});
+    // A trailer (bytes past the form that are no chunk) stays after the form.
+    if (FSource && FSource->TrailerAt >= 0) {
+        out.TrailerFrom = FSource->TrailerAt;
+        out.Trailer = FSource->File.Identity().Size - FSource->TrailerAt;
+    }
+    const bool padLast = out.Trailer > 0;
     const bool fits = std::all_of(out.Items.begin(), out.Items.end(),
                                   [](const TSaveItem &item) { return item.Length <= MaxField; }) &&
-                      FileLength(out.Items) - 8 <= MaxField;
+                      FileLength(out.Items, padLast) - 8 <= MaxField;
     out.Form = FForm != RiffId ? FForm : fits ? RiffId : Rf64Id;
     if (out.Wide())
         PlanDs64(out);
-    out.Total = FileLength(out.Items);
+    out.FormLength = FileLength(out.Items, padLast);
+    out.Total = out.FormLength + out.Trailer;
     if (out.Wide())
-        WriteLE64(out.Items.front().Bytes.data(), out.Total - 8);
+        WriteLE64(out.Items.front().Bytes.data(), out.FormLength - 8);
     return out;
 }
 
@@ -79,14 +86,14 @@ void TRiffRW::PlanDs64(TOutput &out) const
     }
 }
 
-// The length of a file of these chunks: odd chunks are padded but the last one, which
-// ends the file.
-qint64 TRiffRW::FileLength(const std::vector<TSaveItem> &items)
+// The length of a form of these chunks: odd chunks are padded but the last one when it
+// ends the file (padLast: a trailer follows it).
+qint64 TRiffRW::FileLength(const std::vector<TSaveItem> &items, bool padLast)
 {
     qint64 total = HeaderSize;
     for (const TSaveItem &item : items)
         total += ChunkHeaderSize + Padded(item.Length);
-    if (!items.empty())
+    if (!items.empty() && !padLast)
         total -= items.back().Length & 1;
     return total;
 }
@@ -105,6 +112,7 @@ TInPlacePlan TRiffRW::PlanInPlace(const TOutput &output) const
     file.Length = source.File.Identity().Size;
     file.PaddedEnd = source.PaddedEnd;
     file.HardLinked = source.File.Identity().Links > 1;
+    file.Trailer = source.TrailerAt >= 0;
     file.Wide = output.Wide();
     file.Promote = output.Wide() && FForm == RiffId;
     file.Data = IndexOf(DataId);

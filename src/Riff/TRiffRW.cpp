@@ -115,8 +115,10 @@ QByteArray TRiffRW::ReadChunk(int Index) const
 
 void TRiffRW::ReplaceChunk(const TFourCC &ChunkFourCC, const QByteArray &data)
 {
-    while (IndexOf(ChunkFourCC) >= 0)
-        DeleteChunk(ChunkFourCC);
+    // One pass: a file may hold many chunks of the id, each removal must not move the rest.
+    FChunks.erase(std::remove_if(FChunks.begin(), FChunks.end(),
+                                 [&](const auto &chunk) { return chunk->ChunkID == ChunkFourCC; }),
+                  FChunks.end());
     AddChunk(ChunkFourCC) = data;
 }
 

@@ -21,7 +21,7 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class TRiffRW;
@@ -67,8 +67,9 @@ public:
     // Replaces the contents with the file's chunk list (headers only), taking the lock
     // set by SetLockRequest and holding it until the container is cleared or reloaded.
     // Throws on an unreadable or malformed file (EFileError for the open, ERiffError for
-    // the contents); the chunks read completely before the failure stay, and Notices()
-    // says what was found.
+    // the contents, also for a file of more than 100000 chunks, which no recording has);
+    // the chunks read completely before the failure stay, and Notices() says what was
+    // found.
     void LoadFromFile(const QString &Filename);
     // Writes the container as a RIFF file. To another file: through a temporary file
     // in the target's folder, flushed and renamed over the target, so a failure
@@ -108,7 +109,8 @@ public:
     void ReplaceChunk(const TFourCC &ChunkFourCC, const QByteArray &data);
 
     // What the last load noticed (missing pad bytes, repeated ids, a wrong header, and
-    // the reason a load was refused), in file order; empty after Clear.
+    // the reason a load was refused), in file order; empty after Clear. A repeated id is
+    // noticed at its first repeat, and at most 1000 notices about single chunks are kept.
     const std::vector<TRiffNotice> &Notices() const;
     // The file the chunks were loaded from (after a save onto it, that file); empty when none.
     QString SourceFileName() const;
@@ -137,15 +139,17 @@ private:
     TDs64Sizes ReadDs64(const TFourCC &headerId);
     void NoticeHeaderSize(const TFourCC &headerId, qint64 declared);
     void ReadChunks(TDs64Sizes &sizes);
-    bool ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_set<quint32> &seen);
+    bool ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_map<quint32, int> &seen);
+    void NoticeChunk(TRiffNotice notice);
     bool EndOfChunks(qint64 position, const char *head, qint64 got);
+    bool TakeTrailer(qint64 position);
     void ReadPad(TChunkInfo &chunk, qint64 &position);
-    [[noreturn]] void Refuse(TRiffNotice notice, int line);
+    [[noreturn]] void Refuse(TRiffNotice notice);
 
     // Planning (TRiffPlan.cpp).
     TOutput Plan() const;
     void PlanDs64(TOutput &out) const;
-    static qint64 FileLength(const std::vector<TSaveItem> &items);
+    static qint64 FileLength(const std::vector<TSaveItem> &items, bool padLast);
     TInPlacePlan PlanInPlace(const TOutput &output) const;
 
     // Writing a new file (TRiffWrite.cpp).

@@ -24,7 +24,7 @@ bool IsFiller(const TFourCC &id)
 void TRiffRW::SaveNewFile(const QString &Filename, bool ontoSource)
 {
     TOutput output = Plan();
-    bool fromSource = false;
+    bool fromSource = output.Trailer > 0;
     for (const TSaveItem &item : output.Items)
         fromSource = fromSource || (!item.Chunk->Held && !item.Generated);
     if (fromSource)
@@ -61,7 +61,7 @@ qint64 TRiffRW::ClonePrefix(const TOutput &output, TFileHandle &out,
     for (; first < items.size(); ++first) {
         const TSaveItem &item = items[first];
         const TChunkInfo &chunk = *item.Chunk;
-        const bool last = first + 1 == items.size();
+        const bool last = first + 1 == items.size() && output.Trailer == 0;
         const bool sameBytes = item.Generated ? chunk.Size == item.Length : SameAsSource(chunk);
         const qint64 data = chunk.Offset + ChunkHeaderSize;
         if (chunk.Offset != position || !sameBytes ||
@@ -83,7 +83,7 @@ std::vector<qint64> TRiffRW::WriteItems(const TOutput &output, TFileHandle &out,
                                         const std::function<void(qint64)> &report) const
 {
     const std::vector<TSaveItem> &items = output.Items;
-    QByteArray header = HeaderBytes(output.Form, output.Wide() ? MaxField : output.Total - 8);
+    QByteArray header = HeaderBytes(output.Form, output.Wide() ? MaxField : output.FormLength - 8);
     RIFF_CHECK_WRITE(out.WriteAt(0, header.constData(), 8) == 8, "Can't write riff header", out);
     RIFF_CHECK_WRITE(out.WriteAt(8, FFourCC.Data(), 4) == 4, "Can't write riff type", out);
     std::vector<qint64> offsets;
@@ -117,12 +117,18 @@ std::vector<qint64> TRiffRW::WriteItems(const TOutput &output, TFileHandle &out,
                                [&](qint64 done) { report(position + done); }) == item.Length;
         RIFF_CHECK_WRITE(written, "Can't write chunk data", out);
         position += item.Length;
-        if ((item.Length & 1) && i + 1 < items.size()) {
+        if ((item.Length & 1) && (i + 1 < items.size() || output.Trailer > 0)) {
             RIFF_CHECK_WRITE(out.WriteAt(position, "", 1) == 1, "Can't write chunk data", out);
             ++position;
         }
         report(position);
     }
+    if (output.Trailer > 0)
+        RIFF_CHECK_WRITE(out.CopyFrom(FSource->File.Handle(), output.TrailerFrom, output.FormLength,
+                                      output.Trailer,
+                                      [&](qint64 done) { report(output.FormLength + done); }) ==
+                             output.Trailer,
+                         "Can't write chunk data", out);
     return offsets;
 }
 
@@ -133,7 +139,11 @@ void TRiffRW::AdoptNewFile(TOutput &output, const std::vector<qint64> &offsets, 
     std::vector<TSaveItem> &items = output.Items;
     FSource->File.Adopt(FSource->File.Name(), std::move(file));
     FSource->Order = offsets;
-    FSource->PaddedEnd = output.Total + (items.empty() ? 0 : items.back().Length & 1);
+    const bool padLast = output.Trailer > 0;
+    FSource->PaddedEnd =
+        output.FormLength + (items.empty() || padLast ? 0 : items.back().Length & 1);
+    FSource->FormEnd = output.FormLength;
+    FSource->TrailerAt = padLast ? output.FormLength : -1;
     if (output.NewDs64)
         FChunks.insert(FChunks.begin(), std::move(output.NewDs64));
     if (output.Wide())
@@ -144,7 +154,7 @@ void TRiffRW::AdoptNewFile(TOutput &output, const std::vector<qint64> &offsets, 
         chunk.ChunkID = items[i].Id;
         chunk.Offset = offsets[i];
         chunk.Size = items[i].Length;
-        chunk.PadOnDisk = (items[i].Length & 1) && i + 1 < items.size();
+        chunk.PadOnDisk = (items[i].Length & 1) && (i + 1 < items.size() || padLast);
         chunk.PadNonZero = false;
         if (IsFiller(items[i].Id) || items[i].Generated) {
             chunk.Held = false; // its bytes are those in the file now

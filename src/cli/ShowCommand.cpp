@@ -45,6 +45,10 @@ QString noticeKind(TRiffNotice::TKind kind)
         return QStringLiteral("notChunks");
     case K::Ds64:
         return QStringLiteral("ds64");
+    case K::TooManyChunks:
+        return QStringLiteral("tooManyChunks");
+    case K::Trailer:
+        return QStringLiteral("trailer");
     }
     return QStringLiteral("other");
 }

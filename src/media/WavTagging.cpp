@@ -33,6 +33,12 @@ EMediaError MayStillBeRecording(const QString &fileName, const QString &why)
                        QStringLiteral("may still be recording: %1; nothing was written").arg(why));
 }
 
+// An ID3v1 tag appended after the form: 128 bytes from "TAG" on.
+bool IsId3v1(const TRiffNotice &trailer)
+{
+    return trailer.Size == 128 && QByteArray(trailer.ChunkID.Data(), 3) == "TAG";
+}
+
 // A recorder appends audio to its "data" chunk, the file's last, and updates the RIFF and
 // data sizes after each block: between the two, bytes that are no chunk follow the audio
 // and the sizes count fewer bytes than the file holds. Throws for a recording left so.
@@ -47,16 +53,22 @@ void CheckSizesMatchLength(const TRiffRW &riff)
         return;
     bool shortHeader = false;
     bool afterAudio = false;
+    bool trailerAfterAudio = false;
     using TKind = TRiffNotice::TKind;
     for (const TRiffNotice &notice : riff.Notices()) {
+        const bool atAudioEnd = notice.Offset == dataEnd || notice.Offset == dataEnd + 1;
         shortHeader =
             shortHeader || (notice.Kind == TKind::HeaderSize && notice.Size < length->Size - 8);
         afterAudio =
-            afterAudio || ((notice.Offset == dataEnd || notice.Offset == dataEnd + 1) &&
-                           (notice.Kind == TKind::ZeroTail || notice.Kind == TKind::StrayBytes ||
+            afterAudio ||
+            (atAudioEnd && (notice.Kind == TKind::ZeroTail || notice.Kind == TKind::StrayBytes ||
                             notice.Kind == TKind::NotChunks || notice.Kind == TKind::PastEnd));
+        // Bytes after the audio that its sizes leave out are a trailer or audio not counted
+        // yet; a few stray bytes and an ID3v1 tag are no audio.
+        trailerAfterAudio = trailerAfterAudio || (atAudioEnd && notice.Kind == TKind::Trailer &&
+                                                  notice.Size >= 8 && !IsId3v1(notice));
     }
-    if (shortHeader && afterAudio)
+    if ((shortHeader && afterAudio) || trailerAfterAudio)
         throw MayStillBeRecording(
             riff.SourceFileName(),
             QStringLiteral("its sizes count %1 bytes of audio, but %2 bytes follow its header")
@@ -115,6 +127,37 @@ void checkHeaderFinished(const TRiffRW &riff)
 bool hasFormatAndData(const TRiffRW &riff)
 {
     return riff.IndexOf(TFourCC("fmt ")) >= 0 && riff.IndexOf(TFourCC("data")) >= 0;
+}
+
+// Whether the last chunk but the station's documents is an empty "data" chunk: players
+// take such a chunk for audio that runs to the end of the file.
+bool endsWithEmptyData(const TRiffRW &riff)
+{
+    for (int i = riff.GetChunkCount() - 1; i >= 0; --i)
+        if (riff.GetChunkName(i) != smlId)
+            return riff.GetChunkName(i) == TFourCC("data") && riff.ChunkSize(i) == 0;
+    return false;
+}
+
+// The document goes last, but before an empty last "data" chunk, which stays the file's
+// last chunk: after it the document would be played as audio. With another "data" chunk
+// before that one, the recording is refused.
+void placeDocument(TRiffRW &riff, const QByteArray &bytes)
+{
+    const bool beforeData = endsWithEmptyData(riff);
+    int dataChunks = 0;
+    for (int i = 0; i < riff.GetChunkCount(); ++i)
+        dataChunks += riff.GetChunkName(i) == TFourCC("data") ? 1 : 0;
+    if (beforeData && dataChunks > 1)
+        throw EMediaError(riff.SourceFileName(),
+                          QStringLiteral("its last chunk is an empty \"data\" chunk after "
+                                         "another one; players would take a document after it "
+                                         "for audio; nothing was written"));
+    riff.ReplaceChunk(smlId, bytes);
+    if (!beforeData)
+        return;
+    riff.DeleteChunk(riff.GetChunkCount() - 2);
+    riff.AddChunk(TFourCC("data"));
 }
 
 } // namespace
@@ -214,7 +257,7 @@ void TagWavRiff(TRiffRW &riff, const QString &target, const QString &text,
     checkHeaderFinished(riff);
     if (!riff.SourceFileName().isEmpty() && SameFile(riff.SourceFileName(), target))
         CheckSizesMatchLength(riff);
-    riff.ReplaceChunk(smlId, EncodeEmbeddedText(text));
+    placeDocument(riff, EncodeEmbeddedText(text));
     riff.SetProgress(progress);
     riff.SetSaveOptions(options);
     // Saved onto its own source the container re-tags in place; any other name gets

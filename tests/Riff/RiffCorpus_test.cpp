@@ -144,11 +144,10 @@ TEST(RiffCorpus, KnownFilesLoadOrAreRefusedClearly)
         {"bext-cue-smpl-adtl.wav", "", {}}, // case: plain
         // Odd chunks written without their pad byte, in the middle and at the end, where
         // the last chunk may end the file without one (cases: odd_chunk_unpadded,
-        // odd_last_chunk_unpadded). The first one's 21 bytes after the last chunk are no
-        // chunk and no zero tail either (case: unpadded_then_bytes_that_are_no_chunk).
-        {"unpadded-data-bad-info-size.wav",
-         "The bytes at offset 14251 are no chunk",
-         {K::HeaderSize, K::MissingPad, K::NotChunks}},
+        // odd_last_chunk_unpadded). Its 21 bytes after the form's end are no chunk: a
+        // trailer, which the header size leaves out as it should (case:
+        // unpadded_then_bytes_that_are_no_chunk).
+        {"unpadded-data-bad-info-size.wav", "", {K::MissingPad, K::Trailer}},
         {"bext-ixml-unpadded.wav", "", {K::MissingPad}},
         {"odd-data-unpadded-at-eof.wav", "", {}},
         // A header never finished: an empty data chunk and 980 zero bytes, one tail (case:

@@ -307,4 +307,21 @@ TEST(InPlaceSaves, FailedOrRefusedSaveLeavesTheFileAsItWas)
     EXPECT_EQ(testsupport::readFile(path), changed);
 }
 
+// Filler of odd length that another program left after the audio, its pad byte on disk:
+// a tag that fits goes into it, the filler's header checked as the file has it.
+TEST(RiffInPlaceOddFiller, ATagGoesIntoOddFiller)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odd-filler.wav");
+    const std::vector<Chunk> chunks = {
+        {"fmt ", Fmt}, {"data", Pattern(64, 3)}, {"JUNK", Pattern(55, 5)}};
+    testsupport::writeFile(path, Riff("WAVE", chunks));
+    const IRiffRW riff = CreateRiffRW();
+    riff->LoadFromFile(path);
+    riff->ReplaceChunk("SML ", "<KOVA_Station>odd</KOVA_Station>");
+    riff->SaveToFile(path);
+    EXPECT_EQ(testsupport::readFile(path),
+              Riff("WAVE", {chunks[0], chunks[1], {"SML ", "<KOVA_Station>odd</KOVA_Station>"}}));
+}
+
 } // namespace

@@ -90,7 +90,7 @@ std::vector<LoadCase> LoadCases()
     const std::string pos = " \\(TRiffRead\\.cpp, line [0-9]+\\)";
     const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
     QByteArray badHeader = plain;
-    badHeader.replace(0, 8, "RIFX" + LE32(5));
+    badHeader.replace(0, 8, "RIFZ" + LE32(5));
     return {
         {"only_header", Wave, {}, "", {}},
         {"plain", plain, {{"fmt ", Fmt}, {"data", "abcd"}}, "", {}},
@@ -189,7 +189,7 @@ std::vector<LoadCase> LoadCases()
         {"chunk_past_end",
          Fixed(plain + "SML " + LE32(10) + "short"),
          {{"fmt ", Fmt}, {"data", "abcd"}},
-         "Chunk \"SML \" at offset 48 declares 10 bytes, but only 5 remain in the file" + pos,
+         "Chunk \"SML \" at offset 48 declares 10 bytes, but only 5 remain in the file",
          {K::PastEnd}},
         // RF64 files declare their sizes as 0xFFFFFFFF.
         {"rf64_size",
@@ -261,8 +261,7 @@ std::vector<LoadCase> LoadCases()
         {"pattern_like_id_named",
          Fixed(Wave + "%1%2" + LE32(9)),
          {},
-         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file "
-         "\\(TRiffRead.*",
+         "Chunk \"%1%2\" at offset 12 declares 9 bytes, but only 0 remain in the file",
          {K::PastEnd}},
         {"binary_id_named",
          Fixed(Wave + "\x86\x61\x74\x60" + LE32(62207)),
@@ -599,6 +598,42 @@ TEST_F(RiffTest, PastFourGibibytesRiffIsRefusedOrSavedAsRf64)
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.size(), 20 + audio + 3008);
     EXPECT_EQ(back.read(8), tagged.left(8));
+}
+
+// Big-endian RIFX: its sizes would read as other numbers, so it is refused as what it is.
+TEST_F(RiffTest, RifxIsRefusedAsBigEndian)
+{
+    QByteArray file = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
+    file.replace(0, 4, "RIFX");
+    for (int at : {4, 16, 40})
+        std::reverse(file.begin() + at, file.begin() + at + 4);
+    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(file)); }),
+                MatchesRegex("big-endian RIFX is not supported.*"));
+    EXPECT_EQ(riff->GetChunkCount(), 0);
+    ASSERT_EQ(riff->Notices().size(), 1u);
+    EXPECT_EQ(riff->Notices().front().Kind, TRiffNotice::TKind::HeaderId);
+}
+
+// A file refused for what it holds says why, for people: the message is the refusal's
+// notice, without the source position that the container's own checks carry.
+TEST_F(RiffTest, RefusalsSayWhyWithoutSourcePosition)
+{
+    const QByteArray plain = Riff("WAVE", {{"fmt ", Fmt}, {"data", "abcd"}});
+    const QByteArray refused[] = {
+        Fixed(plain + "SML " + LE32(10) + "short"),
+        Fixed(plain + "\x86\x61\x74\x60" + LE32(1) + "x"),
+        Fixed(plain + QByteArray(16, 0) + "stuff"),
+        "RF64" + LE32(0xFFFFFFFF) + "WAVE" + ChunkBytes({"fmt ", Fmt}),
+        "RIFX" + plain.mid(4),
+    };
+    for (const QByteArray &file : refused) {
+        const std::string error = ErrorOf([&] { riff->LoadFromFile(Write(file)); });
+        ASSERT_FALSE(riff->Notices().empty());
+        EXPECT_EQ(error, riff->Notices().back().Text.toStdString());
+        EXPECT_THAT(error, testing::Not(HasSubstr(".cpp")));
+    }
+    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(Fixed(plain + "xyz"))); }),
+                MatchesRegex("Can't read chunk type \\(TRiffRead\\.cpp, line [0-9]+\\)"));
 }
 
 } // namespace

@@ -250,8 +250,14 @@ TEST_F(OrvaneTag, EmbedsEveryCorpusFileInOneCallAndReadsItBack)
             for (const QJsonValue &c : o[QStringLiteral("chunks")].toArray())
                 smlChunks += c.toObject()[QStringLiteral("id")].toString() == QLatin1String("SML ");
             EXPECT_EQ(smlChunks, 1) << file.toStdString();
-            EXPECT_EQ(o[QStringLiteral("chunks")].toArray().last().toObject()[QStringLiteral("id")],
-                      QStringLiteral("SML "));
+            // Last, but before an empty "data" chunk that ends the file.
+            const QJsonArray chunks = o[QStringLiteral("chunks")].toArray();
+            const QJsonObject last = chunks.last().toObject();
+            const bool emptyDataLast = last[QStringLiteral("id")] == QStringLiteral("data") &&
+                                       last[QStringLiteral("size")].toInt() == 0;
+            EXPECT_EQ(
+                chunks.at(chunks.size() - (emptyDataLast ? 2 : 1)).toObject()[QStringLiteral("id")],
+                QStringLiteral("SML "));
             EXPECT_EQ(o[QStringLiteral("wavFile")].toString(), QFileInfo(file).absoluteFilePath());
         } else {
             EXPECT_EQ(o[QStringLiteral("jpgFile")].toString(), QFileInfo(file).absoluteFilePath());
@@ -617,6 +623,48 @@ TEST_F(OrvaneTag, APictureWithALargeSparseTrailerIsShownTaggedAndRead)
     const TRun extracted = run({"extract", copy});
     ASSERT_EQ(extracted.status, 0) << extracted.err.toStdString();
     EXPECT_EQ(tree(QString::fromUtf8(extracted.out)), expectedTree(copy));
+}
+
+// Recordings refused for what they hold (big-endian, too many chunks, a size near 2^63)
+// are named with the reason alone, in the error line and in JSON.
+TEST_F(OrvaneTag, RefusedRecordingsSayWhyInWords)
+{
+    const QByteArray fmt = "fmt " + QByteArray::fromHex("1000000001000100401f0000401f000001000800");
+    const QByteArray audio = "data" + QByteArray::fromHex("04000000") + "abcd";
+    const auto riff = [](const QByteArray &id, const QByteArray &body) {
+        QByteArray size(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            size[i] = char(((body.size() + 4) >> (8 * i)) & 0xFF);
+        return id + size + "WAVE" + body;
+    };
+    const QByteArray ds64 =
+        QByteArray::fromHex("2800000000000000ffffffffffffff7f") + QByteArray(12, '\0');
+    const struct {
+        const char *name;
+        QByteArray file;
+        QString reason;
+    } cases[] = {
+        {"rifx.wav", riff("RIFX", fmt + audio), "big-endian RIFX is not supported"},
+        {"many.wav", riff("RIFF", fmt + audio + QByteArray("abcd\0\0\0\0", 8).repeated(99999)),
+         "The file holds more than 100000 chunks, more than any recording has"},
+        {"huge.wav",
+         "RF64" + QByteArray::fromHex("ffffffff") + "WAVEds64" + QByteArray::fromHex("1c000000") +
+             ds64 + fmt + "data" + QByteArray::fromHex("ffffffff") + "abcd",
+         "Chunk \"data\" at offset 72 declares 9223372036854775807 bytes, but only 4 remain "
+         "in the file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath(QString::fromLatin1(c.name));
+        testsupport::writeFile(wav, c.file);
+        const TRun embed = run({QStringLiteral("embed"), QStringLiteral("--sml"), doc, wav});
+        EXPECT_EQ(embed.status, 1);
+        EXPECT_TRUE(embed.err.contains(("orvane-tag: " + wav + ": " + c.reason + "\n").toUtf8()))
+            << embed.err.constData();
+        const TRun show = run({QStringLiteral("show"), QStringLiteral("--json"), wav});
+        const QJsonObject o = QJsonDocument::fromJson(show.out).array().at(0).toObject();
+        EXPECT_EQ(o[QStringLiteral("error")].toString(), c.reason);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Fuzzes loading a RIFF or RF64 file and what a tag save then does with it: every chunk
 // that loads lies inside the file, a save to a new file gives back every chunk
 // byte for byte (filler as zeros), and a tag saved onto the file itself leaves the
-// other chunks as they were with the tag last.
+// other chunks as they were with the tag last; a trailer after the form stays the file's
+// end. A refusal is an ERiffError; anything else the load throws is a finding.
 #include "Riff/ERiffError.h"
 #include "Riff/TRiffRW.h"
 
@@ -71,6 +72,20 @@ void Check(bool ok)
         std::abort();
 }
 
+// The bytes after the form that are no chunk, as the load noticed them; empty without.
+QByteArray TrailerOf(const TRiffRW &riff, const QString &path)
+{
+    for (const TRiffNotice &n : riff.Notices())
+        if (n.Kind == TRiffNotice::TKind::Trailer) {
+            QFile f(path);
+            Check(f.open(QIODevice::ReadOnly) && f.seek(n.Offset));
+            const QByteArray bytes = f.readAll();
+            Check(bytes.size() == n.Size && bytes.size() > 0);
+            return bytes;
+        }
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -91,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 0; i < riff->GetChunkCount(); ++i)
         Check(riff->ChunkOffset(i) + 8 + riff->ChunkSize(i) <= qint64(size));
     const TChunks loaded = Chunks(*riff, false);
+    const QByteArray trailer = TrailerOf(*riff, in);
 
     // To a new file and back: the same chunks (filler holds zeros), a plain file with a
     // true header, in the same form (a RIFF file this small stays RIFF).
@@ -104,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             chunk.second.fill('\0');
     Check(Chunks(*back, false) == copied);
     for (const TRiffNotice &n : back->Notices())
-        Check(n.Kind == TRiffNotice::TKind::RepeatedId);
+        Check(n.Kind == TRiffNotice::TKind::RepeatedId || n.Kind == TRiffNotice::TKind::Trailer);
+    Check(TrailerOf(*back, out) == trailer);
 
     // A tag onto the file itself: the other chunks stay, the tag comes last.
     static const QByteArray tag = "<KOVA_Station>fuzz</KOVA_Station>";
@@ -119,5 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     expected.emplace_back("SML ", tag);
     Check(Chunks(*tagged, true) == expected);
     Check(Chunks(*tagged, false) == Chunks(*riff, false));
+    Check(TrailerOf(*tagged, in) == trailer);
     return 0;
 }
