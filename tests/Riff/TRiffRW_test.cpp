@@ -166,14 +166,14 @@ std::vector<LoadCase> LoadCases()
          {},
          "Can't read chunk type" + pos,
          {K::HeaderSize}},
-        // An odd chunk without its pad byte, then bytes that are no chunk, past a header size
-        // that stops short of them.
+        // An odd chunk without its pad byte, then bytes that are no chunk past a header size
+        // that ends the form there: a trailer, kept.
         {"unpadded_then_bytes_that_are_no_chunk",
          Riff("WAVE", {{"data", "abc", false}, {"LIST", "INFO"}}) +
              B("\x01\x02\x03\x04\x05\x06\x07\x08\x09"),
          {{"data", "abc"}, {"LIST", "INFO"}},
-         "The bytes at offset 35 are no chunk.*",
-         {K::HeaderSize, K::MissingPad, K::NotChunks}},
+         "",
+         {K::MissingPad, K::Trailer}},
         {"zeros_then_data",
          Fixed(plain + QByteArray(64, 0) + "stuff"),
          {{"fmt ", Fmt}, {"data", "abcd"}},

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     const QByteArray withTag =
         riff(Fmt + chunk("SML ", "old") + chunk("data", "\x80\x81\x82\x83\x84\x85") + list);
     QByteArray badHeader = riff(Fmt + chunk("data", "\x80\x81"));
-    badHeader.replace(0, 8, "RIFX" + le32(5));
+    badHeader.replace(0, 8, "RIFZ" + le32(5));
     const std::vector<Case> cases = {
         {"resave", riff(Fmt + chunk("data", "\x80\x81\x82\x83\x84") + list), {{{}, false}}},
         {"header_rewritten", badHeader, {{{}, false}}},
