@@ -1,3 +1,4 @@
+#include "cli/StationDocumentOf.h"
 #include "cli/TagCommands.h"
 
 #include "media/EMediaError.h"
@@ -96,14 +97,15 @@ QJsonArray differencesJson(TXMLDocument &document, const TRecordingFacts &facts)
 // Loads the embedded document as the window does (decoded as every embedded text is,
 // from a WAV chunk or a picture comment) and reads the items a script wants to see, and
 // how it compares with the recording's own values when there are some.
-void describeDocument(QJsonObject &out, const QByteArray &bytes,
+void describeDocument(QJsonObject &out, const QString &fileName, const QByteArray &bytes,
                       const std::optional<TRecordingFacts> &recording = std::nullopt)
 {
     out[QStringLiteral("hasSml")] = true;
     out[QStringLiteral("smlBytes")] = static_cast<double>(bytes.size());
     TXMLDocument document;
     try {
-        document.LoadFromXML(DecodeEmbeddedText(bytes));
+        LoadEmbeddedDocument(document, DecodeEmbeddedText(bytes));
+        CheckStationRoot(fileName, document);
         const auto station = GetKOVA_Station(document);
         const auto title = station->Get_TitleBlock();
         out[QStringLiteral("smlLoads")] = true;
@@ -117,8 +119,10 @@ void describeDocument(QJsonObject &out, const QByteArray &bytes,
         if (recording)
             out[QStringLiteral("differences")] = differencesJson(document, *recording);
     } catch (const std::exception &e) {
+        const auto *media = dynamic_cast<const EMediaError *>(&e);
         out[QStringLiteral("smlLoads")] = false;
-        out[QStringLiteral("smlError")] = QString::fromUtf8(e.what()).simplified();
+        out[QStringLiteral("smlError")] =
+            (media ? media->Reason() : QString::fromUtf8(e.what())).simplified();
     }
 }
 
@@ -159,7 +163,7 @@ void describeWav(QJsonObject &out, const QString &fileName)
     if (!summary.LoadError.isEmpty())
         throw std::runtime_error(summary.LoadError.toStdString());
     if (summary.Document) {
-        describeDocument(out, *summary.Document, summary.Recording);
+        describeDocument(out, fileName, *summary.Document, summary.Recording);
     } else if (!summary.DocumentError.isEmpty()) {
         out[QStringLiteral("hasSml")] = true;
         out[QStringLiteral("smlBytes")] = static_cast<double>(summary.DocumentSize);
@@ -184,7 +188,7 @@ void describeJpg(QJsonObject &out, const QString &fileName)
     out[QStringLiteral("documentOffset")] = static_cast<double>(document->Offset);
     if (document->Segment > 0)
         out[QStringLiteral("documentSegment")] = static_cast<double>(document->Segment);
-    describeDocument(out, document->Bytes);
+    describeDocument(out, fileName, document->Bytes);
 }
 
 QString text(const QJsonObject &o, const char *key)

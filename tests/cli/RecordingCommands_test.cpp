@@ -157,6 +157,44 @@ TEST_F(RecordingCommands, SheetRefusesWhatItCannotDescribe)
     EXPECT_EQ(testsupport::readFile(doc), station);
 }
 
+TEST_F(RecordingCommands, AnEmbeddedDocumentThatDoesNotLoadSaysWhyInEveryCommand)
+{
+    // An empty document is no document, as an empty file is; another root is named.
+    const struct {
+        const char *Name;
+        QByteArray Document;
+        const char *Why;
+    } cases[] = {
+        {"empty.wav", "", "its SML document does not load: Document is empty"},
+        {"blank.wav", "  \n\n", "its SML document does not load: Start tag expected"},
+        {"foreign.wav", "<foo A_To_D=\"1\"/>",
+         "not a station document: its root element is \"foo\""},
+    };
+    const QString out = Path("out.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString wav = Write(c.Name, Recording(8000, 8, 1, {{"SML ", c.Document}}));
+        const QByteArray line = "orvane-tag: " + wav.toUtf8() + ": " + c.Why;
+        for (const QStringList &arguments :
+             {QStringList{"sheet", wav, "-o", out}, QStringList{"check", wav}}) {
+            const TRun result = run(arguments);
+            EXPECT_EQ(result.status, 1) << arguments.first().toStdString();
+            EXPECT_TRUE(result.err.startsWith(line)) << result.err.toStdString();
+            EXPECT_EQ(result.err.count('\n'), 1);
+        }
+        EXPECT_FALSE(QFile::exists(out));
+        const QJsonObject o =
+            QJsonDocument::fromJson(run({"show", "--json", wav}).out).array().first().toObject();
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        EXPECT_FALSE(o.value("smlLoads").toBool());
+        const QString why =
+            QString::fromUtf8(c.Why).remove(QStringLiteral("its SML document does not load: "));
+        EXPECT_TRUE(o.value("smlError").toString().startsWith(why))
+            << o.value("smlError").toString().toStdString();
+        EXPECT_TRUE(run({"show", wav}).out.contains("does not load: " + why.toUtf8()));
+    }
+}
+
 TEST_F(RecordingCommands, ShowListsWhatTheRecordingSaysAndWhereTheDocumentDiffers)
 {
     const QString wav =
