@@ -47,8 +47,8 @@ int RunCheck(const TTagOptions &options, TTagConsole &console)
                 kind == TMediaKind::Wav ? Contradictions(fileName) : QStringList();
             if (found.isEmpty())
                 continue;
-            console.Out(fileName + QStringLiteral(": ") + found.join(QStringLiteral("; ")) +
-                        QLatin1Char('\n'));
+            console.Out(LineName(fileName) + QStringLiteral(": ") +
+                        found.join(QStringLiteral("; ")) + QLatin1Char('\n'));
             status = 1;
         } catch (const std::exception &e) {
             console.Error({fileName}, e);

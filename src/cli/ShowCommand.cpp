@@ -236,7 +236,7 @@ QString recordingText(const QJsonObject &o)
 // The same facts as the JSON, for people; the file's name as given.
 QString asText(const QJsonObject &o, const QString &fileName)
 {
-    QString s = fileName + QLatin1Char('\n');
+    QString s = LineName(fileName) + QLatin1Char('\n');
     s += QStringLiteral("  kind: %1\n").arg(text(o, "kind"));
     if (o.contains(QLatin1String("error"))) {
         s += QStringLiteral("  error: %1\n").arg(text(o, "error"));
@@ -253,7 +253,8 @@ QString asText(const QJsonObject &o, const QString &fileName)
             s += QStringLiteral("  created: %1 %2\n")
                      .arg(text(o, "createdDate"), text(o, "createdTime"));
             s += QStringLiteral("  SML file: %1\n  WAV file: %2\n  JPG file: %3\n")
-                     .arg(text(o, "smlFile"), text(o, "wavFile"), text(o, "jpgFile"));
+                     .arg(LineName(text(o, "smlFile")), LineName(text(o, "wavFile")),
+                          LineName(text(o, "jpgFile")));
         }
     }
     if (o.contains(QLatin1String("chunks"))) {

@@ -247,6 +247,26 @@ TEST_F(RecordingCommands, ShowListsWhatTheRecordingSaysAndWhereTheDocumentDiffer
                              "start time"));
 }
 
+TEST_F(RecordingCommands, NamesWithControlCharactersStayOnTheirOneLine)
+{
+    const QString rate = Write("rate\n\t\x1b\\.wav", Recording(44100, 16, 2));
+    const QString broken = Write("broken\r\n.wav", "RIFF\x04\0\0\0WAVE");
+    ASSERT_EQ(run({"embed", "--sml", doc, rate}).status, 0);
+    const QByteArray folder = dir.path().toUtf8() + '/';
+
+    const TRun checked = run({"check", rate, broken});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, folder + "rate\\n\\t\\x1b\\\\.wav: sample rate: document 48000 Hz, "
+                                    "recording 44100 Hz\n");
+    EXPECT_TRUE(checked.err.startsWith("orvane-tag: " + folder + "broken\\r\\n.wav: "))
+        << checked.err.toStdString();
+    EXPECT_EQ(checked.err.count('\n'), 1);
+
+    const TRun shown = run({"show", rate});
+    EXPECT_TRUE(shown.out.startsWith(folder + "rate\\n\\t\\x1b\\\\.wav\n  kind: WAV\n"))
+        << shown.out.toStdString();
+}
+
 TEST_F(RecordingCommands, EmbedFillsEachRecordingsOwnValuesIntoItsCopyOnly)
 {
     // Two recordings with values of their own, one without recorder chunks after them (it
