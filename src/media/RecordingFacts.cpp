@@ -111,9 +111,12 @@ void TakeTuning(TRecordingFacts &facts, const TReceiverChunk &chunk)
 {
     const QString from = Quoted(chunk.Id);
     facts.TuningChunk = chunk.Id.Display();
-    TakePositive(facts.CenterFrequency,
-                 ValueOf(chunk, QStringLiteral("centerFrequency")).toLongLong(), facts.Notes,
-                 from + QStringLiteral(" gives a centre frequency of %1 Hz"));
+    const QVariant centre = ValueOf(chunk, QStringLiteral("centerFrequency"));
+    if (centre.isValid())
+        TakePositive(facts.CenterFrequency, centre.toLongLong(), facts.Notes,
+                     from + QStringLiteral(" gives a centre frequency of %1 Hz"));
+    else
+        facts.Notes << from + QStringLiteral(" gives no centre frequency");
     const QVariant bandwidth = ValueOf(chunk, QStringLiteral("bandwidth"));
     if (bandwidth.isValid())
         TakePositive(facts.Bandwidth, bandwidth.toLongLong(), facts.Notes,
