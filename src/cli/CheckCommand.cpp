@@ -1,3 +1,4 @@
+#include "cli/StationDocumentOf.h"
 #include "cli/TagCommands.h"
 
 #include "media/EMediaError.h"
@@ -23,12 +24,7 @@ QStringList Contradictions(const QString &fileName)
     if (!summary.Document || !summary.Recording)
         return {};
     TXMLDocument document(StationDocumentReadOptions);
-    try {
-        document.LoadFromXML(DecodeEmbeddedText(*summary.Document));
-    } catch (const std::exception &e) {
-        throw EMediaError(fileName, QStringLiteral("its SML document does not load: ") +
-                                        QString::fromUtf8(e.what()));
-    }
+    LoadEmbeddedStationDocument(fileName, DecodeEmbeddedText(*summary.Document), document);
     QStringList out;
     for (const TRecordingDifference &d : CompareWithRecording(document, *summary.Recording))
         if (d.Contradicts())
@@ -51,8 +47,8 @@ int RunCheck(const TTagOptions &options, TTagConsole &console)
                 kind == TMediaKind::Wav ? Contradictions(fileName) : QStringList();
             if (found.isEmpty())
                 continue;
-            console.Out(fileName + QStringLiteral(": ") + found.join(QStringLiteral("; ")) +
-                        QLatin1Char('\n'));
+            console.Out(LineName(fileName) + QStringLiteral(": ") +
+                        found.join(QStringLiteral("; ")) + QLatin1Char('\n'));
             status = 1;
         } catch (const std::exception &e) {
             console.Error({fileName}, e);

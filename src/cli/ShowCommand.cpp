@@ -1,3 +1,4 @@
+#include "cli/StationDocumentOf.h"
 #include "cli/TagCommands.h"
 
 #include "media/EMediaError.h"
@@ -100,14 +101,15 @@ QJsonArray differencesJson(TXMLDocument &document, const TRecordingFacts &facts)
 // Loads the embedded document as the window does (decoded as every embedded text is,
 // from a WAV chunk or a picture comment) and reads the items a script wants to see, and
 // how it compares with the recording's own values when there are some.
-void describeDocument(QJsonObject &out, const QByteArray &bytes,
+void describeDocument(QJsonObject &out, const QString &fileName, const QByteArray &bytes,
                       const std::optional<TRecordingFacts> &recording = std::nullopt)
 {
     out[QStringLiteral("hasSml")] = true;
     out[QStringLiteral("smlBytes")] = static_cast<double>(bytes.size());
     TXMLDocument document;
     try {
-        document.LoadFromXML(DecodeEmbeddedText(bytes));
+        LoadEmbeddedDocument(document, DecodeEmbeddedText(bytes));
+        CheckStationRoot(fileName, document);
         const auto station = GetKOVA_Station(document);
         const auto title = station->Get_TitleBlock();
         out[QStringLiteral("smlLoads")] = true;
@@ -121,8 +123,10 @@ void describeDocument(QJsonObject &out, const QByteArray &bytes,
         if (recording)
             out[QStringLiteral("differences")] = differencesJson(document, *recording);
     } catch (const std::exception &e) {
+        const auto *media = dynamic_cast<const EMediaError *>(&e);
         out[QStringLiteral("smlLoads")] = false;
-        out[QStringLiteral("smlError")] = QString::fromUtf8(e.what()).simplified();
+        out[QStringLiteral("smlError")] =
+            (media ? media->Reason() : QString::fromUtf8(e.what())).simplified();
     }
 }
 
@@ -163,7 +167,7 @@ void describeWav(QJsonObject &out, const QString &fileName)
     if (!summary.LoadError.isEmpty())
         throw std::runtime_error(summary.LoadError.toStdString());
     if (summary.Document) {
-        describeDocument(out, *summary.Document, summary.Recording);
+        describeDocument(out, fileName, *summary.Document, summary.Recording);
     } else if (!summary.DocumentError.isEmpty()) {
         out[QStringLiteral("hasSml")] = true;
         out[QStringLiteral("smlBytes")] = static_cast<double>(summary.DocumentSize);
@@ -188,7 +192,7 @@ void describeJpg(QJsonObject &out, const QString &fileName)
     out[QStringLiteral("documentOffset")] = static_cast<double>(document->Offset);
     if (document->Segment > 0)
         out[QStringLiteral("documentSegment")] = static_cast<double>(document->Segment);
-    describeDocument(out, document->Bytes);
+    describeDocument(out, fileName, document->Bytes);
 }
 
 QString text(const QJsonObject &o, const char *key)
@@ -236,7 +240,7 @@ QString recordingText(const QJsonObject &o)
 // The same facts as the JSON, for people; the file's name as given.
 QString asText(const QJsonObject &o, const QString &fileName)
 {
-    QString s = fileName + QLatin1Char('\n');
+    QString s = LineName(fileName) + QLatin1Char('\n');
     s += QStringLiteral("  kind: %1\n").arg(text(o, "kind"));
     if (o.contains(QLatin1String("error"))) {
         s += QStringLiteral("  error: %1\n").arg(text(o, "error"));
@@ -253,7 +257,8 @@ QString asText(const QJsonObject &o, const QString &fileName)
             s += QStringLiteral("  created: %1 %2\n")
                      .arg(text(o, "createdDate"), text(o, "createdTime"));
             s += QStringLiteral("  SML file: %1\n  WAV file: %2\n  JPG file: %3\n")
-                     .arg(text(o, "smlFile"), text(o, "wavFile"), text(o, "jpgFile"));
+                     .arg(LineName(text(o, "smlFile")), LineName(text(o, "wavFile")),
+                          LineName(text(o, "jpgFile")));
         }
     }
     if (o.contains(QLatin1String("chunks"))) {

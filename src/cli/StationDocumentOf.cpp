@@ -23,6 +23,8 @@ std::optional<QString> EmbeddedText(const QString &fileName, TMediaKind kind)
     return std::nullopt;
 }
 
+} // namespace
+
 void CheckStationRoot(const QString &fileName, TXMLDocument &document)
 {
     IXMLKOVA_Station station;
@@ -39,8 +41,6 @@ void CheckStationRoot(const QString &fileName, TXMLDocument &document)
                                         .arg(station->NamespaceURI()));
 }
 
-} // namespace
-
 bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document)
 {
     const TMediaKind kind = MediaKindOfFile(fileName);
@@ -53,17 +53,24 @@ bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document)
                                                        "document: ") +
                                             QString::fromUtf8(e.what()));
         }
-    } else {
-        const std::optional<QString> text = EmbeddedText(fileName, kind);
-        if (!text)
-            return false;
-        try {
-            document.LoadFromXML(*text);
-        } catch (const std::exception &e) {
-            throw EMediaError(fileName, QStringLiteral("its SML document does not load: ") +
-                                            QString::fromUtf8(e.what()));
-        }
+        CheckStationRoot(fileName, document);
+        return true;
+    }
+    const std::optional<QString> text = EmbeddedText(fileName, kind);
+    if (!text)
+        return false;
+    LoadEmbeddedStationDocument(fileName, *text, document);
+    return true;
+}
+
+void LoadEmbeddedStationDocument(const QString &fileName, const QString &text,
+                                 TXMLDocument &document)
+{
+    try {
+        LoadEmbeddedDocument(document, text);
+    } catch (const std::exception &e) {
+        throw EMediaError(fileName, QStringLiteral("its SML document does not load: ") +
+                                        QString::fromUtf8(e.what()));
     }
     CheckStationRoot(fileName, document);
-    return true;
 }

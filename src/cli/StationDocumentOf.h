@@ -11,3 +11,12 @@ class TXMLDocument;
 // a picture nor an XML document, or its document's root is not KOVA_Station (in no
 // namespace).
 bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document);
+
+// Throws EMediaError naming the file when the loaded document's root is not KOVA_Station (in
+// no namespace): "not a station document: its root element is "foo"".
+void CheckStationRoot(const QString &fileName, TXMLDocument &document);
+
+// Loads the document text embedded in fileName. Throws EMediaError naming the file when it
+// does not load (an empty text included: it is no document) or its root is not KOVA_Station.
+void LoadEmbeddedStationDocument(const QString &fileName, const QString &text,
+                                 TXMLDocument &document);

@@ -12,7 +12,48 @@ namespace
 // Files below this size are copied too fast for a byte count to mean anything.
 constexpr qint64 largeFileBytes = 64LL << 20;
 
+// The controls with a letter of their own in C escapes.
+struct TNamedEscape {
+    char16_t Code;
+    char Letter;
+};
+constexpr TNamedEscape namedEscapes[] = {{u'\a', 'a'}, {u'\b', 'b'}, {u'\t', 't'}, {u'\n', 'n'},
+                                         {u'\v', 'v'}, {u'\f', 'f'}, {u'\r', 'r'}, {u'\\', '\\'}};
+
+QString Escape(char16_t code, int digits, char kind)
+{
+    return QStringLiteral("\\%1%2")
+        .arg(QLatin1Char(kind))
+        .arg(uint(code), digits, 16, QLatin1Char('0'));
+}
+
+// The escape of one character of a name; the character itself when it needs none.
+QString EscapedChar(QChar c)
+{
+    const char16_t code = c.unicode();
+    for (const TNamedEscape &named : namedEscapes)
+        if (named.Code == code)
+            return QStringLiteral("\\") + QLatin1Char(named.Letter);
+    if (code < 0x20 || code == 0x7F)
+        return Escape(code, 2, 'x');
+    if (code >= 0x80 && code < 0xA0)
+        return Escape(code, 4, 'u');
+    // A byte that is not UTF-8 (carried as U+DC80 + byte) and would be a control on its own.
+    if (code >= 0xDC80 && code < 0xDCA0)
+        return Escape(code - 0xDC00, 2, 'x');
+    return QString(c);
+}
+
 } // namespace
+
+QString LineName(const QString &name)
+{
+    QString line;
+    line.reserve(name.size());
+    for (const QChar c : name)
+        line += EscapedChar(c);
+    return line;
+}
 
 TTagConsole::TTagConsole() : FTerminal(::isatty(STDERR_FILENO) == 1) {}
 
@@ -28,7 +69,7 @@ void TTagConsole::Out(const QString &text)
 
 void TTagConsole::Error(const QString &subject, const QString &reason)
 {
-    Error(QStringLiteral("%1: %2").arg(subject, reason));
+    Write(LineName(subject) + QStringLiteral(": ") + reason.simplified());
 }
 
 void TTagConsole::Error(const QStringList &subjects, const std::exception &e)
@@ -44,18 +85,23 @@ void TTagConsole::Error(const QStringList &subjects, const std::exception &e)
 
 void TTagConsole::Error(const QString &message)
 {
+    Write(message.simplified());
+}
+
+void TTagConsole::Write(const QString &line)
+{
     EndProgress();
     std::fflush(stdout);
-    // File names in the message go out as the bytes they are.
-    const QByteArray line = "orvane-tag: " + NativePath(message.simplified()) + "\n";
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    // File names in the line go out as the bytes they are.
+    const QByteArray bytes = "orvane-tag: " + NativePath(line) + "\n";
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 
 void TTagConsole::BeginFile(int index, int count, const QString &fileName)
 {
     if (!FTerminal)
         return;
-    FCurrent = QStringLiteral("[%1/%2] %3").arg(index).arg(count).arg(fileName);
+    FCurrent = QStringLiteral("[%1/%2] %3").arg(index).arg(count).arg(LineName(fileName));
     Show(FCurrent);
 }
 

@@ -11,6 +11,11 @@
 
 #include <chrono>
 
+// A file name as it goes into one line of output: control characters and the backslash as C
+// escapes ("\n", "\t", "\x1b", "\\"; a byte that is no UTF-8 control as "\x9b", a control
+// character above U+007F as "\u0085"), everything else as it is.
+QString LineName(const QString &name);
+
 class TTagConsole
 {
 public:
@@ -39,6 +44,8 @@ public:
 
 private:
     void Show(const QString &line);
+    // "orvane-tag: <line>" on standard error, clearing any progress line.
+    void Write(const QString &line);
 
     bool FTerminal = false;
     bool FLineShown = false;

@@ -117,7 +117,7 @@ TField<N> Light(TIndicatorLight *light, bool (N::*get)(), void (N::*set)(bool),
 
 // A numeric field showing a single-precision item.
 template <class N>
-TField<N> Single(TNumericEntry *field, TShow show, float (N::*get)(), void (N::*set)(float),
+TField<N> Single(TNumericEntry *field, TShow show, float (N::*get)(), void (N::*set)(double),
                  TTested<N, float> tested = {})
 {
     return {[=](N &node) {
@@ -127,7 +127,7 @@ TField<N> Single(TNumericEntry *field, TShow show, float (N::*get)(), void (N::*
                 else
                     field->SetValue(value);
             },
-            [=](N &node) { (node.*set)(field->ValueAsSingle()); }};
+            [=](N &node) { (node.*set)(field->Value()); }};
 }
 
 // A numeric field showing an integer item: Exact through its integer view (without limits),

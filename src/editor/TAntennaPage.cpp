@@ -733,8 +733,8 @@ void TAntennaPage::CollectMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Moun
     switch (rgMountType->ItemIndex()) {
     case mtDrift: {
         const auto drift = mount.Get_DriftScan();
-        drift->Set_Azimuth(nsAzMax->ValueAsSingle());
-        drift->Set_Elevation(nsElMax->ValueAsSingle());
+        drift->Set_Azimuth(nsAzMax->Value());
+        drift->Set_Elevation(nsElMax->Value());
         break;
     }
     case mtBirdBath: {
@@ -745,10 +745,10 @@ void TAntennaPage::CollectMountKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Moun
     }
     case mtAzEl: {
         const auto limits = mount.Get_AzEl();
-        limits->Set_MaximumAzimuth(nsAzMax->ValueAsSingle());
-        limits->Set_MinimumAzimuth(nsAzMin->ValueAsSingle());
-        limits->Set_MaximumElevation(nsElMax->ValueAsSingle());
-        limits->Set_MinimumElevation(nsElMin->ValueAsSingle());
+        limits->Set_MaximumAzimuth(nsAzMax->Value());
+        limits->Set_MinimumAzimuth(nsAzMin->Value());
+        limits->Set_MaximumElevation(nsElMax->Value());
+        limits->Set_MinimumElevation(nsElMin->Value());
         break;
     }
     default:
@@ -762,13 +762,13 @@ void TAntennaPage::CollectShapeKind(TXMLKOVA_Station_EquipmentSetup_Antenna_Shap
     shape.Remove_Other();
     if (rgKind->ItemIndex() == 0) {
         const auto circular = shape.Get_Circular();
-        circular->Set_ReflectorDiameter(nsReflectorDiameter->ValueAsSingle());
-        circular->Set_FocalLength(nsFocalLength->ValueAsSingle());
-        circular->Set_ReflectorDepth(nsReflectorDepth->ValueAsSingle());
+        circular->Set_ReflectorDiameter(nsReflectorDiameter->Value());
+        circular->Set_FocalLength(nsFocalLength->Value());
+        circular->Set_ReflectorDepth(nsReflectorDepth->Value());
     } else {
         const auto other = shape.Get_Other();
-        other->Set_ShapeGain(nsShapeGain->ValueAsSingle());
-        other->Set_HPBW(nsHPBW->ValueAsSingle());
+        other->Set_ShapeGain(nsShapeGain->Value());
+        other->Set_HPBW(nsHPBW->Value());
     }
 }
 

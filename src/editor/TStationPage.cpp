@@ -65,15 +65,15 @@ TNumericEntry *numberField(const QString &format, const char *name, bool typing,
     return field;
 }
 
-// A single-precision position attribute; 0 when it is missing, not a number or out
-// of the single range, so
-// that a document without a position still shows completely.
+// A position attribute as the document writes it (not rounded, so that a position left alone
+// is written back as it was); 0 when it is missing, not a number or out of the single range,
+// so that a document without a position still shows completely.
 double positionOf(const TXMLNode &location, const QString &name)
 {
     const std::optional<QString> text = location.GetAttribute(name);
     const std::optional<double> value = text ? XMLTextToDouble(*text) : std::nullopt;
     const bool fits = value && std::fabs(*value) <= std::numeric_limits<float>::max();
-    return fits ? static_cast<float>(*value) : 0.0;
+    return fits ? *value : 0.0;
 }
 
 } // namespace
@@ -339,10 +339,10 @@ TFields<TXMLKOVA_Station_TitleBlock> TStationPage::Fields()
     // The position is shown too, since the collect step writes it back: leaving the
     // fields alone would carry the previous document's position (or 0) into this one at
     // the next save.
-    const auto position = [](TNumericEntry *field, void (TLocation::*set)(float),
+    const auto position = [](TNumericEntry *field, void (TLocation::*set)(double),
                              const QString &name) -> TField<TLocation> {
         return {[=](TLocation &location) { field->SetValue(positionOf(location, name)); },
-                [=](TLocation &location) { (location.*set)(field->ValueAsSingle()); }};
+                [=](TLocation &location) { (location.*set)(field->Value()); }};
     };
     return {
         Child(&TTitle::Get_Version,

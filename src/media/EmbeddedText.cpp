@@ -1,5 +1,7 @@
 #include "media/EmbeddedText.h"
 
+#include "sml/EXMLDocError.h"
+#include "sml/TXMLDocument.h"
 #include "sml/Windows1252.h"
 
 #include <QRegularExpression>
@@ -135,4 +137,11 @@ QString DecodeEmbeddedText(const QByteArray &bytes)
             return text;
     }
     return utf8 ? asUtf8 : DecodeWindows1252(bytes);
+}
+
+void LoadEmbeddedDocument(TXMLDocument &document, const QString &text)
+{
+    if (text.isEmpty())
+        throw EXMLDocError(QStringLiteral("Document is empty"));
+    document.LoadFromXML(text);
 }

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TXMLDocument;
+
 // The bytes to embed: UTF-8 without byte-order mark or terminator, every line break
 // (LF, CR or CR LF) written as CR LF. Empty text gives no bytes.
 QByteArray EncodeEmbeddedText(const QString &text);
@@ -13,3 +15,7 @@ QByteArray EncodeEmbeddedText(const QString &text);
 // else is Windows-1252 (files tagged on Windows). Never fails; empty bytes give
 // empty text. A leading byte-order mark is not part of the text.
 QString DecodeEmbeddedText(const QByteArray &bytes);
+
+// Loads an embedded document's text into document. An empty text is no document: it fails as
+// an empty file does ("Document is empty"), where the document would load it as an empty tree.
+void LoadEmbeddedDocument(TXMLDocument &document, const QString &text);

@@ -61,15 +61,24 @@ std::optional<TReceiverChunk> DecodeReceiverChunk(const TFourCC &id, const QByte
     auto &v = chunk.Values;
     if (id == AuxiId) {
         // SYSTEMTIME start, SYSTEMTIME stop, then 32-bit centre, A/D and IF frequency and
-        // bandwidth (the rest is not tuning).
-        if (data.size() < 48)
+        // bandwidth (the rest is not tuning). Some recorders write a shorter chunk: the
+        // fields it holds whole are read.
+        static const struct {
+            const char *Name;
+            int At;
+            bool Time;
+        } fields[] = {{"startTime", 0, true},         {"stopTime", 16, true},
+                      {"centerFrequency", 32, false}, {"adFrequency", 36, false},
+                      {"ifFrequency", 40, false},     {"bandwidth", 44, false}};
+        for (const auto &field : fields) {
+            if (data.size() < field.At + (field.Time ? 16 : 4))
+                break;
+            v.emplace_back(QLatin1String(field.Name), field.Time
+                                                          ? QVariant(SystemTime(data, field.At))
+                                                          : QVariant(qint64(U32(data, field.At))));
+        }
+        if (v.empty())
             return std::nullopt;
-        v.emplace_back(QStringLiteral("startTime"), SystemTime(data, 0));
-        v.emplace_back(QStringLiteral("stopTime"), SystemTime(data, 16));
-        v.emplace_back(QStringLiteral("centerFrequency"), qint64(U32(data, 32)));
-        v.emplace_back(QStringLiteral("adFrequency"), qint64(U32(data, 36)));
-        v.emplace_back(QStringLiteral("ifFrequency"), qint64(U32(data, 40)));
-        v.emplace_back(QStringLiteral("bandwidth"), qint64(U32(data, 44)));
         return chunk;
     }
     if (id == RcvrId) {

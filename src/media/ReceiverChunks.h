@@ -24,5 +24,6 @@ struct TReceiverChunk {
 // True for the ids decoded here.
 bool IsReceiverChunk(const TFourCC &id);
 
-// The chunk's values; nullopt when it is too short to hold them.
+// The chunk's values; an "auxi" chunk shorter than its full 48 bytes gives the fields it holds
+// whole. nullopt when it is too short to hold any.
 std::optional<TReceiverChunk> DecodeReceiverChunk(const TFourCC &id, const QByteArray &data);

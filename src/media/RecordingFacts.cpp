@@ -111,9 +111,12 @@ void TakeTuning(TRecordingFacts &facts, const TReceiverChunk &chunk)
 {
     const QString from = Quoted(chunk.Id);
     facts.TuningChunk = chunk.Id.Display();
-    TakePositive(facts.CenterFrequency,
-                 ValueOf(chunk, QStringLiteral("centerFrequency")).toLongLong(), facts.Notes,
-                 from + QStringLiteral(" gives a centre frequency of %1 Hz"));
+    const QVariant centre = ValueOf(chunk, QStringLiteral("centerFrequency"));
+    if (centre.isValid())
+        TakePositive(facts.CenterFrequency, centre.toLongLong(), facts.Notes,
+                     from + QStringLiteral(" gives a centre frequency of %1 Hz"));
+    else
+        facts.Notes << from + QStringLiteral(" gives no centre frequency");
     const QVariant bandwidth = ValueOf(chunk, QStringLiteral("bandwidth"));
     if (bandwidth.isValid())
         TakePositive(facts.Bandwidth, bandwidth.toLongLong(), facts.Notes,
@@ -125,6 +128,28 @@ void TakeTuning(TRecordingFacts &facts, const TReceiverChunk &chunk)
         facts.StartTime = start;
     else
         facts.Notes << from + QStringLiteral(" gives no valid start time");
+}
+
+// Beside an "auxi" chunk, what "rcvr" gives where "auxi" gives nothing (a zero, no valid time)
+// is taken, and a centre frequency it contradicts is noted.
+void TakeFromRcvr(TRecordingFacts &facts, const TReceiverChunk &rcvr)
+{
+    const qint64 other = ValueOf(rcvr, QStringLiteral("centerFrequency")).toLongLong();
+    if (!facts.CenterFrequency && other > 0) {
+        facts.CenterFrequency = other;
+        facts.Notes
+            << QStringLiteral("\"rcvr\" gives a centre frequency of %1 Hz; taken").arg(other);
+    } else if (facts.CenterFrequency && other != *facts.CenterFrequency) {
+        facts.Notes << QStringLiteral("\"rcvr\" gives a centre frequency of %1 Hz, \"auxi\" "
+                                      "%2 Hz; \"auxi\" taken")
+                           .arg(other)
+                           .arg(*facts.CenterFrequency);
+    }
+    const QString start = ValueOf(rcvr, QStringLiteral("startTime")).toString();
+    if (!facts.StartTime && IsStartTime(start)) {
+        facts.StartTime = start;
+        facts.Notes << QStringLiteral("\"rcvr\" gives the start time %1; taken").arg(start);
+    }
 }
 
 void AddTuningFacts(TRecordingFacts &facts,
@@ -151,14 +176,8 @@ void AddTuningFacts(TRecordingFacts &facts,
     if (!auxi && !rcvr)
         return;
     TakeTuning(facts, auxi ? *auxi : *rcvr);
-    if (!auxi || !rcvr)
-        return;
-    const qint64 other = ValueOf(*rcvr, QStringLiteral("centerFrequency")).toLongLong();
-    if (facts.CenterFrequency && other != *facts.CenterFrequency)
-        facts.Notes << QStringLiteral("\"rcvr\" gives a centre frequency of %1 Hz, \"auxi\" "
-                                      "%2 Hz; \"auxi\" taken")
-                           .arg(other)
-                           .arg(*facts.CenterFrequency);
+    if (auxi && rcvr)
+        TakeFromRcvr(facts, *rcvr);
 }
 
 } // namespace

@@ -33,7 +33,8 @@ struct TRecordingFacts {
 
 // The facts from the bytes of the "fmt " chunk (nullopt when the recording has none) and the
 // recorder's chunks in file order (ids other than "auxi" and "rcvr" are passed over): the
-// tuning comes from the first "auxi" chunk, else from the first "rcvr" chunk. A channel
+// tuning comes from the first "auxi" chunk, else from the first "rcvr" chunk; a centre
+// frequency or start time the "auxi" chunk does not give (a zero) is the "rcvr" one's. A channel
 // count other than 1 or 2 is noted (a station document's Stereo cannot say it). Never fails.
 TRecordingFacts RecordingFactsOf(const std::optional<QByteArray> &format,
                                  const std::vector<std::pair<TFourCC, QByteArray>> &recorder);

@@ -5,6 +5,7 @@
 #include "io/NativePath.h"
 #include "io/TFileIdentity.h"
 #include "media/EMediaError.h"
+#include "media/EmbeddedText.h"
 #include "media/MediaKind.h"
 #include "sml/EVariantError.h"
 #include "sml/EXMLDocError.h"
@@ -983,7 +984,7 @@ bool TStationSession::TakeOver(const std::function<QString()> &text, const QStri
 {
     // Read before anything changes: a document that does not load leaves the current one.
     std::unique_ptr<TXMLDocument> document = NewDocument();
-    LoadNaming(source, [&] { document->LoadFromXML(text()); });
+    LoadNaming(source, [&] { LoadEmbeddedDocument(*document, text()); });
     if (!SaveChangesFirst())
         return false;
     // Save keeps writing the current SML file, whatever file the taken document names.

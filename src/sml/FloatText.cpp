@@ -6,22 +6,14 @@
 #include <cmath>
 #include <limits>
 
-QString DoubleToXMLText(double value)
+namespace
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0");
 
-    // 15 significant digits as d.dddddddddddddde[+-]x; the exponent is that of the rounded value.
-    // to_chars, unlike printf, ignores the C locale, which the application sets to the user's
-    // (whose decimal separator may be a comma).
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const QString text = QString::fromLatin1(buffer, int(written.ptr - buffer));
+// The text of a number given by to_chars in scientific notation ("-d.ddde+x"): trailing zeros
+// dropped, fixed notation for decimal exponents -4..14, otherwise "E" notation.
+QString FromScientific(const char *begin, const char *end)
+{
+    const QString text = QString::fromLatin1(begin, int(end - begin));
     const int e = text.indexOf(QLatin1Char('e'));
     const int exponent = text.mid(e + 1).toInt();
     const bool negative = text.startsWith(QLatin1Char('-'));
@@ -47,6 +39,44 @@ QString DoubleToXMLText(double value)
         result += QLatin1Char('E') + QString::number(exponent);
     }
     return negative ? QLatin1Char('-') + result : result;
+}
+
+// The words of a value that is no finite number, and of zero; nullopt for the others.
+std::optional<QString> SpecialText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    return std::nullopt;
+}
+
+} // namespace
+
+QString DoubleToXMLText(double value)
+{
+    if (const auto special = SpecialText(value))
+        return *special;
+    // 15 significant digits; the exponent is that of the rounded value. to_chars, unlike
+    // printf, ignores the C locale, which the application sets to the user's (whose decimal
+    // separator may be a comma).
+    char buffer[40];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    return FromScientific(buffer, written.ptr);
+}
+
+QString ExactDoubleToXMLText(double value)
+{
+    if (const auto special = SpecialText(value))
+        return *special;
+    // Without a precision to_chars gives the fewest digits that read back as this double.
+    char buffer[40];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return FromScientific(buffer, written.ptr);
 }
 
 QString FloatToXMLText(float value)
@@ -101,4 +131,21 @@ std::optional<double> XMLTextToDouble(const QString &text)
     if (error != std::errc() || ptr != end)
         return std::nullopt;
     return value;
+}
+
+bool XMLTextReadsAs(const QString &text, double value)
+{
+    const std::optional<double> number = XMLTextToDouble(text);
+    if (!number)
+        return false;
+    if (*number == value)
+        return true;
+    const bool fits = std::fabs(*number) <= std::numeric_limits<float>::max();
+    return HoldsAsSingle(value) && fits && static_cast<float>(*number) == static_cast<float>(value);
+}
+
+bool HoldsAsSingle(double value)
+{
+    return std::fabs(value) <= std::numeric_limits<float>::max() &&
+           static_cast<double>(static_cast<float>(value)) == value;
 }

@@ -18,7 +18,9 @@
 //   String   attribute text, unconverted (a missing attribute reads "" and is added empty)
 //   Integer, Int64, Boolean, Single
 //            attribute converted to int, qint64, bool, float; reading empty or
-//            unconvertible text throws the conversion error (a missing one is added empty)
+//            unconvertible text throws the conversion error (a missing one is added empty).
+//            A Single's setter takes a double: a text that already reads as the value stays,
+//            a value single precision holds is written as its float text, a finer one whole
 #pragma once
 
 #include "sml/TXMLNode.h"
@@ -94,7 +96,7 @@
         SetAttrBoolean(QStringLiteral(#Name), Value);                                              \
     }
 #define KOVA_SET_Single(P, Name)                                                                   \
-    void Set_##Name(float Value)                                                                   \
+    void Set_##Name(double Value)                                                                  \
     {                                                                                              \
         SetAttrSingle(QStringLiteral(#Name), Value);                                               \
     }

@@ -2,6 +2,7 @@
 
 #include "EVariantError.h"
 #include "EXMLDocError.h"
+#include "FloatText.h"
 #include "TXMLDocument.h"
 #include "TXMLNodeList.h"
 #include "TXMLTree.h"
@@ -562,9 +563,16 @@ void TXMLNode::SetAttrBoolean(const QString &name, bool value)
     SetAttribute(name, value);
 }
 
-void TXMLNode::SetAttrSingle(const QString &name, float value)
+void TXMLNode::SetAttrSingle(const QString &name, double value)
 {
-    SetAttribute(name, value);
+    // A text that already reads as this value stays as the document has it, so that a value
+    // nobody changed is never rewritten (nor rounded). A value single precision holds is
+    // written as the single's float text; a finer one with every digit its double holds.
+    const std::optional<QString> text = GetAttribute(name);
+    if (text && XMLTextReadsAs(*text, value))
+        return;
+    SetAttribute(name, HoldsAsSingle(value) ? FloatToXMLText(static_cast<float>(value))
+                                            : ExactDoubleToXMLText(value));
 }
 
 void TXMLNode::RegisterChildClass(const QString &tagName, const QString &ns,

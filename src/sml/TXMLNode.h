@@ -146,7 +146,8 @@ protected:
     void SetAttrInteger(const QString &name, int value);
     void SetAttrInt64(const QString &name, qint64 value);
     void SetAttrBoolean(const QString &name, bool value);
-    void SetAttrSingle(const QString &name, float value);
+    // Keeps a text that already reads as the value (exactly, or as this single value).
+    void SetAttrSingle(const QString &name, double value);
 
     // Wraps child elements named tagName with class T (first registration wins when matching;
     // registering a name again replaces its class). Empty namespace: this node's namespace.

@@ -157,6 +157,44 @@ TEST_F(RecordingCommands, SheetRefusesWhatItCannotDescribe)
     EXPECT_EQ(testsupport::readFile(doc), station);
 }
 
+TEST_F(RecordingCommands, AnEmbeddedDocumentThatDoesNotLoadSaysWhyInEveryCommand)
+{
+    // An empty document is no document, as an empty file is; another root is named.
+    const struct {
+        const char *Name;
+        QByteArray Document;
+        const char *Why;
+    } cases[] = {
+        {"empty.wav", "", "its SML document does not load: Document is empty"},
+        {"blank.wav", "  \n\n", "its SML document does not load: Start tag expected"},
+        {"foreign.wav", "<foo A_To_D=\"1\"/>",
+         "not a station document: its root element is \"foo\""},
+    };
+    const QString out = Path("out.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString wav = Write(c.Name, Recording(8000, 8, 1, {{"SML ", c.Document}}));
+        const QByteArray line = "orvane-tag: " + wav.toUtf8() + ": " + c.Why;
+        for (const QStringList &arguments :
+             {QStringList{"sheet", wav, "-o", out}, QStringList{"check", wav}}) {
+            const TRun result = run(arguments);
+            EXPECT_EQ(result.status, 1) << arguments.first().toStdString();
+            EXPECT_TRUE(result.err.startsWith(line)) << result.err.toStdString();
+            EXPECT_EQ(result.err.count('\n'), 1);
+        }
+        EXPECT_FALSE(QFile::exists(out));
+        const QJsonObject o =
+            QJsonDocument::fromJson(run({"show", "--json", wav}).out).array().first().toObject();
+        EXPECT_TRUE(o.value("hasSml").toBool());
+        EXPECT_FALSE(o.value("smlLoads").toBool());
+        const QString why =
+            QString::fromUtf8(c.Why).remove(QStringLiteral("its SML document does not load: "));
+        EXPECT_TRUE(o.value("smlError").toString().startsWith(why))
+            << o.value("smlError").toString().toStdString();
+        EXPECT_TRUE(run({"show", wav}).out.contains("does not load: " + why.toUtf8()));
+    }
+}
+
 TEST_F(RecordingCommands, ShowListsWhatTheRecordingSaysAndWhereTheDocumentDiffers)
 {
     const QString wav =
@@ -207,6 +245,26 @@ TEST_F(RecordingCommands, ShowListsWhatTheRecordingSaysAndWhereTheDocumentDiffer
     EXPECT_EQ(p.value("recording").toObject().value("notes").toArray().first().toString(),
               QStringLiteral("no \"auxi\" or \"rcvr\" chunk: no centre frequency, bandwidth or "
                              "start time"));
+}
+
+TEST_F(RecordingCommands, NamesWithControlCharactersStayOnTheirOneLine)
+{
+    const QString rate = Write("rate\n\t\x1b\\.wav", Recording(44100, 16, 2));
+    const QString broken = Write("broken\r\n.wav", "RIFF\x04\0\0\0WAVE");
+    ASSERT_EQ(run({"embed", "--sml", doc, rate}).status, 0);
+    const QByteArray folder = dir.path().toUtf8() + '/';
+
+    const TRun checked = run({"check", rate, broken});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, folder + "rate\\n\\t\\x1b\\\\.wav: sample rate: document 48000 Hz, "
+                                    "recording 44100 Hz\n");
+    EXPECT_TRUE(checked.err.startsWith("orvane-tag: " + folder + "broken\\r\\n.wav: "))
+        << checked.err.toStdString();
+    EXPECT_EQ(checked.err.count('\n'), 1);
+
+    const TRun shown = run({"show", rate});
+    EXPECT_TRUE(shown.out.startsWith(folder + "rate\\n\\t\\x1b\\\\.wav\n  kind: WAV\n"))
+        << shown.out.toStdString();
 }
 
 TEST_F(RecordingCommands, EmbedFillsEachRecordingsOwnValuesIntoItsCopyOnly)

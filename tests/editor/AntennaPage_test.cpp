@@ -269,15 +269,14 @@ TEST_F(AntennaPage, ShapeKindsShowTheirFieldsWithoutWritingTheDocument)
     EXPECT_EQ(Ctl<TNumericSpin>(page, "nsHPBW")->text(), "0.0");
 }
 
-TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewrittenAsFloatText)
+TEST_F(AntennaPage, CircularValuesKeepTheirMinimumAndAreRewritten)
 {
     show(antennaXml(
         kAzElMount,
         R"(<Shape Note="dish"><Circular ReflectorDepth="0.5" ReflectorDiameter="0" FocalLength="1.25"/></Shape>)"));
     EXPECT_EQ(Ctl<TNumericSpin>(page, "nsReflectorDiameter")->text(), "0.1");
-    EXPECT_EQ(
-        collectedChild("Shape", "Circular"),
-        R"(<Circular ReflectorDiameter="0.100000001490116" FocalLength="1.25" ReflectorDepth="0.5"/>)");
+    EXPECT_EQ(collectedChild("Shape", "Circular"),
+              R"(<Circular ReflectorDiameter="0.1" FocalLength="1.25" ReflectorDepth="0.5"/>)");
 }
 
 TEST_F(AntennaPage, ClickingAShapeKindCollectsAtOnce)
@@ -316,7 +315,7 @@ TEST_F(AntennaPage, OptionalChainElementsFollowTheirBoxes)
     }
 }
 
-TEST_F(AntennaPage, LineLossesAreWrittenAsGeneralFloatText)
+TEST_F(AntennaPage, LineLossesKeepTheirTextOrAreWrittenWhole)
 {
     show(antennaXml());
     for (QCheckBox *box :
@@ -324,9 +323,9 @@ TEST_F(AntennaPage, LineLossesAreWrittenAsGeneralFloatText)
         box->setChecked(true);
     Ctl<TNumericSpin>(page, "nsL2")->SetValue(3.14159);
     page.AntennaControlsToSML(node);
-    EXPECT_EQ(attr(node, "L1", "InsertionLoss"), "0.100000001490116");
-    EXPECT_EQ(attr(node, "L2", "InsertionLoss"), "3.1415901184082");
-    EXPECT_EQ(attr(node, "L3", "InsertionLoss"), "0.100000001490116");
+    EXPECT_EQ(attr(node, "L1", "InsertionLoss"), "0.1");
+    EXPECT_EQ(attr(node, "L2", "InsertionLoss"), "3.14159");
+    EXPECT_EQ(attr(node, "L3", "InsertionLoss"), "0.1");
 }
 
 TEST_F(AntennaPage, EmptyAntennaTextsKeepTheDocumentsButMountTextsAreWritten)
@@ -363,7 +362,7 @@ TEST_F(AntennaPage, MicrowaveFilterEdgesSurviveShowAndCollect)
     }
 }
 
-TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuildAndFloatText)
+TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuild)
 {
     doc = defaultDoc();
     const QString before = compact(doc->setup->Get_Antenna()->XML());
@@ -372,12 +371,11 @@ TEST_F(AntennaPage, DefaultDocumentChangesOnlyByTheKindRebuildAndFloatText)
     EXPECT_TRUE(Ctl<TIndicatorLight>(page, "ledSkyMapLocked")->Lit());
     page.AntennaControlsToSML(node);
 
-    // Every single value is rewritten in the general float text; the Circular child is
-    // rebuilt with its attributes in the page's order; the Bird Bath note stays.
+    // Values left alone keep their text; the Circular child is rebuilt with its attributes in
+    // the page's order, in the general float text; the Bird Bath note stays.
     QString expected = before;
-    expected.replace("3.14159E0", "3.1415901184082");
     expected.replace(
-        R"(<Circular ReflectorDepth="3.1415901184082" ReflectorDiameter="3.1415901184082" FocalLength="3.1415901184082"/>)",
+        R"(<Circular ReflectorDepth="3.14159E0" ReflectorDiameter="3.14159E0" FocalLength="3.14159E0"/>)",
         R"(<Circular ReflectorDiameter="3.1415901184082" FocalLength="3.1415901184082" ReflectorDepth="3.1415901184082"/>)");
     EXPECT_EQ(compact(node->XML()), expected);
     EXPECT_TRUE(expected.contains("<BirdBath>text</BirdBath>"));

@@ -304,17 +304,15 @@ TEST_F(ReceiverPage, IntegerBandwidthsStayExact)
     EXPECT_EQ(Ctl<TNumericEntry>(page, "neReceiverBandwidth")->text(), "-5");
 }
 
-TEST_F(ReceiverPage, DefaultDocumentChangesOnlyByFloatText)
+TEST_F(ReceiverPage, DefaultDocumentChangesOnlyByTheFilterType)
 {
     doc = defaultDoc();
     const QString before = compact(doc->setup->Get_Receiver()->XML());
     showDoc();
     page.ReceiverControlsToSML(node);
-    // Singles are rewritten in the general float text, and the filter type takes the
-    // page's selection ("IIR" at start); everything else (stereo content, 64-bit
-    // frequencies, texts) stays.
+    // The filter type takes the page's selection ("IIR" at start); everything else (decimal
+    // values as the document writes them, stereo content, 64-bit frequencies, texts) stays.
     QString expected = before;
-    expected.replace("3.14159E0", "3.1415901184082");
     expected.replace(R"(FilterType="String")", R"(FilterType="IIR")");
     EXPECT_EQ(compact(node->XML()), expected);
     EXPECT_EQ(collects, 0);

@@ -145,6 +145,43 @@ TEST_F(StationPage, ShowThenCollectLeavesACompleteTitleBlockAsItWas)
     EXPECT_EQ(doc.xml().toStdString(), before.toStdString());
 }
 
+TEST_F(StationPage, PositionsKeepEveryDigitTheDocumentOrTheOperatorGaveThem)
+{
+    // A position left alone keeps its text, however many digits single precision would
+    // drop; one typed is written with every digit its double holds.
+    const struct {
+        const char *latitude, *longitude; // in the document
+        const char *typed;                // into neDecLat, or nullptr
+        const char *written;              // the Location element after the collect
+    } cases[] = {
+        {"51.47793212", "-0.00148762", nullptr,
+         R"(<Location GridSquare="JO01" Latitude="51.47793212" Longitude="-0.00148762"/>)"},
+        {"5.147793212E1", "-1.48762e-3", nullptr,
+         R"(<Location GridSquare="JO01" Latitude="5.147793212E1" Longitude="-1.48762e-3"/>)"},
+        {"51.5", "-0.00148762", "51.47793212",
+         R"(<Location GridSquare="JO01" Latitude="51.47793212" Longitude="-0.00148762"/>)"},
+        {"51.47793212", "-0.25", "40.5",
+         R"(<Location GridSquare="JO01" Latitude="40.5" Longitude="-0.25"/>)"},
+    };
+    for (const auto &c : cases) {
+        QString xml = QString::fromUtf8(kFullTitleBlock);
+        xml.replace(QStringLiteral("Latitude=\"51.5\""),
+                    QStringLiteral("Latitude=\"%1\"").arg(QLatin1String(c.latitude)));
+        xml.replace(QStringLiteral("Longitude=\"-0.25\""),
+                    QStringLiteral("Longitude=\"%1\"").arg(QLatin1String(c.longitude)));
+        Doc doc(xml.toUtf8().constData());
+        page.TitleSMLToControls(doc.title);
+        if (c.typed) {
+            auto *field = Ctl<TNumericEntry>(page, "neDecLat");
+            field->selectAll();
+            QTest::keyClicks(field, c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        collect(doc);
+        EXPECT_EQ(doc.title->Get_Location()->XML().toStdString(), c.written) << c.latitude;
+    }
+}
+
 TEST_F(StationPage, ShowingADocumentKeepsItsPositionThroughTheNextSave)
 {
     // The position of a shown document must be what the next save writes, not the

@@ -84,6 +84,50 @@ TEST(FloatText, DoubleRoundingCanMoveTheExponentIntoScientificNotation)
     EXPECT_EQ(DoubleToXMLText(123456789012345678.0).toStdString(), "1.23456789012346E17");
 }
 
+TEST(FloatText, ExactDoublesKeepEveryDigitTheyHoldInTheSameNotation)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {
+        {51.47793212, "51.47793212"},
+        {-0.00148762, "-0.00148762"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e15, "1E15"},
+        {123456789012345.6, "123456789012345.6"},
+        {-1.5e300, "-1.5E300"},
+        {0.0, "0"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ExactDoubleToXMLText(c.value).toStdString(), c.text) << c.text;
+        EXPECT_EQ(XMLTextToDouble(ExactDoubleToXMLText(c.value)), c.value) << c.text;
+    }
+}
+
+TEST(FloatText, ATextReadsAsTheDoubleItHoldsOrTheSingleItRoundsTo)
+{
+    const struct {
+        const char *text;
+        double value;
+        bool reads;
+    } cases[] = {
+        {"51.47793212", 51.47793212, true},
+        {"5.147793212E1", 51.47793212, true},
+        {"51.47793212", double(51.47793212f), true}, // a field showing the single
+        {"51.47793212", 51.4779321, false},
+        {"51.4779319763184", 51.47793212, false},
+        {"0.1", double(0.1f), true},
+        {"0.1", 0.1000001, false},
+        {"1e300", double(std::numeric_limits<float>::infinity()), false},
+        {"north", 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XMLTextReadsAs(QString::fromUtf8(c.text), c.value), c.reads) << c.text;
+}
+
 TEST(FloatText, WritingIgnoresTheUserLocaleAndReadingAcceptsBothSeparators)
 {
     const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
