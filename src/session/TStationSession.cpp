@@ -986,7 +986,12 @@ bool TStationSession::TakeOver(const std::function<QString()> &text, const QStri
     LoadNaming(source, [&] { document->LoadFromXML(text()); });
     if (!SaveChangesFirst())
         return false;
-    // Save keeps writing the current SML file, whatever file the taken document names.
+    // Save keeps writing the current SML file, whatever file the taken document names; that
+    // file still holds the values last loaded or saved, so where the taken document differs
+    // from them it is a change, and a close asks before it is dropped.
+    const QString savedValues = FSavedValues;
     Take(std::move(document), source, true);
+    FSavedValues = savedValues;
+    UpdateModifiedMarker();
     return true;
 }
