@@ -704,10 +704,35 @@ void TStationSession::SaveSMLAsCommand()
                        const QString chosen = FDialogs.SaveFileName(spec);
                        if (chosen.isEmpty())
                            return false;
-                       FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
                        // Save writes the copy from now on.
-                       return SaveSML(chosen);
+                       return SaveStamped(chosen);
                    });
+}
+
+bool TStationSession::SaveStamped(const QString &fileName)
+{
+    // The creation time the pages hold before the stamp, to put back when nothing is written.
+    RebindSequence();
+    CollectSequence();
+    const QString previous = FTitleBlock->Get_Version()->Get_CreatedOn();
+    FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
+    bool saved = false;
+    try {
+        saved = SaveSML(fileName);
+    } catch (const std::exception &) {
+        Unstamp(previous);
+        throw;
+    }
+    if (!saved)
+        Unstamp(previous);
+    return saved;
+}
+
+void TStationSession::Unstamp(const QString &createdOn)
+{
+    FView.SetCreatedOn(createdOn);
+    FTitleBlock->Get_Version()->Set_CreatedOn(createdOn);
+    UpdateModifiedMarker();
 }
 
 void TStationSession::RefreshSMLCommand()

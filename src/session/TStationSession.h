@@ -206,6 +206,10 @@ private:
     bool DiffersFromSaved();
     // Runs a Save or Save As command: panel 1 shows working while it runs, then complete,
     // or "Not saved" when nothing was written (the message says why).
+    // Save As: the copy records the time it is created. A save that writes nothing leaves
+    // the document and the pages with the creation time they had.
+    bool SaveStamped(const QString &fileName);
+    void Unstamp(const QString &createdOn);
     void RunSaveCommand(const QString &working, const QString &complete,
                         const std::function<bool()> &save);
     // Makes fileName the current SML file (empty: none, for the default document): the

@@ -109,7 +109,8 @@ TEST_F(SmlWorkflowTest, EveryWayToTheCurrentFileShowsItOffersSaveAndListsIt)
          {c, b, a}},
         {"default",
          [&] {
-             script.Answer(TModalResult::Yes);
+             // The taken-over document differs from c.xml (its creation time): given up.
+             script.Answer(TModalResult::Yes).Answer(TModalResult::No);
              Run([&] { session->DefaultSMLCommand(); });
          },
          QString(),
@@ -508,6 +509,49 @@ TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
     EXPECT_TRUE(view.State(TFileGroup::SML).Enabled)
         << "Open and Default SML stay usable after a failed save";
     EXPECT_TRUE(view.State(TFileGroup::SML).Ready) << "in the colour of a group ready for use";
+}
+
+TEST_F(SmlWorkflowTest, ASaveAsThatWritesNothingLeavesTheDocumentUnchanged)
+{
+    // Refused by the file system (the folder exists but takes no files, and the message says
+    // so truly), or because the target is the open recording: no stamp, no change, no
+    // question at close.
+    const QString recording = PathOf(QStringLiteral("open.wav"));
+    writeFile(recording, SmallRecording());
+    const struct {
+        QString Target;
+        QString Said;
+    } cases[] = {
+        {QStringLiteral("/proc/orvane-test.sml"),
+         QStringLiteral("The folder \"/proc\" does not take new files")},
+        {recording, QStringLiteral("open.wav is the open WAV recording.\r\nNothing was saved.")},
+    };
+    const QString file = WriteDocument(QStringLiteral("q.xml"));
+    Open(file);
+    OpenMedia(TFileGroup::WAV, recording);
+    const QString createdOn = view.CreatedOn;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Target.toStdString());
+        NewMessages();
+        errors.clear();
+        script.ChooseSave(c.Target);
+        if (c.Target == recording)
+            script.Answer(TModalResult::OK);
+        Run([&] { session->SaveSMLAsCommand(); });
+        const std::vector<QString> said = NewMessages();
+        EXPECT_TRUE(LastError().contains(c.Said) ||
+                    (!said.empty() && said.back() == c.Said))
+            << LastError().toStdString();
+        EXPECT_FALSE(LastError().contains(QStringLiteral("does not exist")));
+        EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Not saved"));
+        EXPECT_EQ(view.CreatedOn, createdOn);
+        EXPECT_EQ(session->TitleBlock()->Get_Version()->Get_CreatedOn(), createdOn);
+        EXPECT_FALSE(view.Modified);
+        EXPECT_TRUE(session->QueryClose());
+        EXPECT_TRUE(NewMessages().empty());
+        EXPECT_EQ(session->SMLFileName(), file);
+    }
+    EXPECT_EQ(readFile(file), StationDocument(QStringLiteral("Vega")));
 }
 
 TEST_F(SmlWorkflowTest, SaveBeforeAnyOpenDoesNothing)
