@@ -64,13 +64,18 @@ QString CanonicalFileName(const QString &fileName)
 }
 
 // The error of a save refused because another program changed the file, with what to do.
-EFileError ChangedOnDiskError(const EFileError &e)
+EFileError ChangedOnDiskError(const std::exception &e, const QString &advice)
 {
-    return EFileError(QString::fromUtf8(e.what()) +
-                          QStringLiteral(".\r\nUse Save As to keep this version in another "
-                                         "file, or reload the file to see the other program's."),
-                      e.Kind(), e.FileName());
+    const auto [kind, file] = RefusalOf(e);
+    return EFileError(QString::fromUtf8(e.what()) + QStringLiteral(".\r\n") + advice, kind, file);
 }
+
+const QString SMLChangedAdvice = QStringLiteral(
+    "Use Save As to keep this version in another file, or reload the file to see the other "
+    "program's.");
+const QString MediaChangedAdvice =
+    QStringLiteral("Open the file again to tag it as it is now, or use Tag & SaveAs to write "
+                   "this document into a copy.");
 
 } // namespace
 
@@ -660,7 +665,7 @@ bool TStationSession::SaveSML(const QString &fileName)
     } catch (const EFileError &e) {
         if (e.Kind() != EFileError::TKind::Changed)
             throw;
-        throw ChangedOnDiskError(e);
+        throw ChangedOnDiskError(e, SMLChangedAdvice);
     }
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
     MarkSaved();
@@ -910,7 +915,22 @@ void TStationSession::OpenMedia(TFileGroup group, const QString &fileName)
 
 bool TStationSession::SaveMedia(TFileGroup group, const QString &fileName)
 {
-    return group == TFileGroup::WAV ? SaveWAV(fileName) : SaveJPG(fileName);
+    // A save that writes nothing leaves no working status behind, and a file another
+    // program changed is refused with what to do.
+    const QString notSaved = group == TFileGroup::WAV ? QStringLiteral("... WAV not saved")
+                                                      : QStringLiteral("... JPG not saved");
+    bool saved = false;
+    try {
+        saved = group == TFileGroup::WAV ? SaveWAV(fileName) : SaveJPG(fileName);
+    } catch (const std::exception &e) {
+        FView.SetStatusPanel(5, notSaved);
+        if (RefusalOf(e).first != EFileError::TKind::Changed)
+            throw;
+        throw ChangedOnDiskError(e, MediaChangedAdvice);
+    }
+    if (!saved)
+        FView.SetStatusPanel(5, notSaved);
+    return saved;
 }
 
 void TStationSession::ReleaseMedia(TFileGroup group)
