@@ -628,6 +628,14 @@ void TfrmOrvane::OpenFiles(const QStringList &files)
         RunGuarded([this, &file] { FSession->OpenFile(AbsolutePath(file)); });
 }
 
+void TfrmOrvane::OpenStartFiles(const QStringList &files)
+{
+    QStringList absolute;
+    for (const QString &file : files)
+        absolute << AbsolutePath(file);
+    RunGuarded([this, &absolute] { FSession->OpenStartFiles(absolute); });
+}
+
 void TfrmOrvane::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!DroppedFiles(event->mimeData()).isEmpty())

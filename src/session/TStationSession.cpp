@@ -642,6 +642,36 @@ void TStationSession::OpenFile(const QString &fileName)
     }
 }
 
+namespace
+{
+
+// Whether OpenFile takes the file for an SML file: by content, or because it cannot be read.
+bool OpensAsSML(const QString &fileName)
+{
+    try {
+        return MediaKindOfFile(fileName) == TMediaKind::Unknown;
+    } catch (const EMediaError &) {
+        return true;
+    }
+}
+
+} // namespace
+
+void TStationSession::OpenStartFiles(const QStringList &files)
+{
+    const QString lastSession = FSMLFileName;
+    for (const QString &file : files) {
+        try {
+            OpenFile(file);
+        } catch (const std::exception &e) {
+            FView.ReportError(e);
+            if (!lastSession.isEmpty() && FSMLFileName == lastSession && OpensAsSML(file) &&
+                !HasUnsavedChanges())
+                LoadDefaultSML();
+        }
+    }
+}
+
 bool TStationSession::SaveSML(const QString &fileName)
 {
     if (!FDocument->Active()) {

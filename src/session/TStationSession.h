@@ -126,6 +126,12 @@ public:
     // Opens a file named from outside by its content: a WAV recording or a JPG picture
     // through their open workflows, anything else as an SML file.
     void OpenFile(const QString &fileName);
+    // Opens the files named at the start (the command line) one after the other as OpenFile
+    // does; an error is reported and the next file opens. When a file that would open as an
+    // SML file fails while the last session's file is still current and unchanged, the
+    // default document is shown with no current file, as at a first start: the user asked
+    // for another file, and Save must not write one they did not ask for.
+    void OpenStartFiles(const QStringList &files);
     void SaveSMLCommand();
     void SaveSMLAsCommand();
     void RefreshSMLCommand();

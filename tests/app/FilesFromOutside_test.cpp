@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,13 +135,60 @@ TEST_F(FilesFromOutside, EachFileOpensThroughTheWorkflowOfItsKind)
 
     // A file that is not there is reported by name, and the next one still opens.
     const QString other = Document(QStringLiteral("other.xml"), QStringLiteral("Rigel"));
-    script->Answer(TModalResult::OK);
+    script->Answer(TModalResult::OK).Answer(TModalResult::No);
     window->OpenFiles({PathOf(QStringLiteral("gone.xml")), other});
-    // Nothing was changed since the take-over, so only the error is shown.
+    // The error, then the question about the taken-over document before the next opens.
     const auto &asked = script->Asked();
-    EXPECT_EQ(asked.back().Type, TMsgDlgType::Error);
-    EXPECT_TRUE(asked.back().Text.contains(QStringLiteral("gone.xml"))) << asked.back().Text;
+    ASSERT_GE(asked.size(), 2u);
+    const auto &error = asked[asked.size() - 2];
+    EXPECT_EQ(error.Type, TMsgDlgType::Error);
+    EXPECT_TRUE(error.Text.contains(QStringLiteral("gone.xml"))) << error.Text;
+    EXPECT_TRUE(asked.back().Text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(Target(), QStringLiteral("Rigel"));
+}
+
+TEST_F(FilesFromOutside, AStartFileThatFailsLeavesNoOtherFileCurrent)
+{
+    // The last session's file was open at the start; a file named on the command line
+    // that fails leaves the default document with no file, unless the user named the file
+    // now current, or the file that failed was a recording (tagged with the document).
+    const QString last = Document(QStringLiteral("last.xml"), QStringLiteral("Vega"));
+    const QString named = Document(QStringLiteral("named.xml"), QStringLiteral("Rigel"));
+    const QString gone = PathOf(QStringLiteral("gone.sml"));
+    const QString broken = PathOf(QStringLiteral("broken.wav"));
+    writeFile(broken, SmallRecording().left(40));
+    const struct {
+        QStringList Files;
+        int Errors;
+        QString Current;
+    } cases[] = {
+        {{gone}, 1, QString()},
+        {{named, gone}, 1, named},
+        {{broken}, 0, last},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Files.join(QLatin1Char(' ')).toStdString());
+        window.reset();
+        {
+            QSettings settings(Settings(), QSettings::IniFormat);
+            settings.setValue("Left", 10);
+            settings.setValue("Top", 100);
+            settings.setValue("SMLFile", last);
+        }
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        script = dialogs.get();
+        window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
+        ASSERT_EQ(window->Session().SMLFileName(), last);
+        for (int i = 0; i < c.Errors; ++i)
+            script->Answer(TModalResult::OK);
+        window->OpenStartFiles(c.Files);
+        EXPECT_EQ(window->Session().SMLFileName(), c.Current);
+        EXPECT_TRUE(window->windowTitle().startsWith(
+            c.Current.isEmpty() ? QStringLiteral("<default>") : QFileInfo(c.Current).fileName()))
+            << window->windowTitle().toStdString();
+        EXPECT_EQ(window->isWindowModified(), false);
+        EXPECT_TRUE(script->Finished());
+    }
 }
 
 TEST_F(FilesFromOutside, ABw64RecordingOpensAsARecording)
