@@ -485,8 +485,13 @@ void TfrmOrvane::BindCommands()
     });
     connect(FWatcher, &QFileSystemWatcher::directoryChanged, FDiskCheck,
             qOverload<>(&QTimer::start));
-    connect(FDiskCheck, &QTimer::timeout, this,
-            [this] { RunGuarded([this] { FSession->CheckSMLFileOnDisk(); }); });
+    // Looked at again later while a question of the session is open or a save runs.
+    connect(FDiskCheck, &QTimer::timeout, this, [this] {
+        RunGuarded([this] {
+            if (!FSession->CheckSMLFileOnDisk())
+                FDiskCheck->start();
+        });
+    });
     connect(FEditCheck, &QTimer::timeout, this,
             [this] { RunGuarded([this] { FSession->UpdateModifiedMarker(); }); });
 }

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <climits>
 #include <cstdlib>
@@ -793,35 +792,35 @@ void TStationSession::RawXMLEntered()
     RawXMLRefresh();
 }
 
-void TStationSession::CheckSMLFileOnDisk()
+bool TStationSession::CheckSMLFileOnDisk()
 {
-    // Asked once per change: the question's own event loop may bring more notices. Not
-    // while a save runs: it lets the window paint, and the document is being written.
+    // A question's own event loop brings more notices, and a save lets the window paint
+    // while the document is being written.
     const auto saving = [this] {
         for (const TGroupState &g : FGroups)
             if (!g.Enabled && FDocument->Active())
                 return true;
         return false;
     };
-    if (FAskingReload || FSMLFileName.isEmpty() || !FDocument->Active() || saving() ||
-        !FDocument->SourceChanged())
-        return;
+    if (FDialogs.AnyOpen() || saving())
+        return false;
+    if (FSMLFileName.isEmpty() || !FDocument->Active() || !FDocument->SourceChanged())
+        return true;
     const std::optional<TFileIdentity> now = TFileIdentity::OfPath(FSMLFileName);
     if (FReloadDeclined && now && now->SameState(*FReloadDeclined))
-        return;
+        return true;
     const QString question =
         HasUnsavedChanges()
             ? QStringLiteral("%1 was changed by another program.\r\nReload it and lose the "
                              "changes made here?")
             : QStringLiteral("%1 was changed by another program.\r\nReload it?");
-    FAskingReload = true;
-    const auto asked = qScopeGuard([this] { FAskingReload = false; });
     const TModalResult answer =
         FDialogs.MessageDlg(question.arg(FView.ShortName(FSMLFileName)), TMsgDlgButtons::YesNo);
     if (answer == TModalResult::Yes)
         OpenSML(FSMLFileName);
     else
         FReloadDeclined = TFileIdentity::OfPath(FSMLFileName);
+    return true;
 }
 
 // --- Saves that meet other files ---

@@ -13,6 +13,7 @@
 #include "media/RecordingComparison.h"
 #include "session/IStationView.h"
 #include "session/IUserDialogs.h"
+#include "session/TCountedDialogs.h"
 #include "sml/KOVA_SML.h"
 
 #include <QPageLayout>
@@ -96,8 +97,9 @@ public:
     // The window noticed that the current SML file may have changed on disk. When another
     // program wrote it since it was loaded or saved here, asks whether to reload it (and
     // lose the changes made here, when there are some); No is remembered until the file
-    // changes again.
-    void CheckSMLFileOnDisk();
+    // changes again. Not while one of the session's questions is open or a save runs: they
+    // are about the document as it is, so false then, and the window looks again later.
+    bool CheckSMLFileOnDisk();
 
     // --- SML file workflow ---
     // Loads the built-in default document; true when it is active afterwards.
@@ -320,7 +322,7 @@ private:
     // taken (the rule of TakeRecordingValuesCommand).
     void ShowRecording();
 
-    IUserDialogs &FDialogs;
+    TCountedDialogs FDialogs;
     IStationView &FView;
     std::unique_ptr<TXMLDocument> FDocument;
     IXMLKOVA_Station FStation;
@@ -338,7 +340,6 @@ private:
     QString FSavedValues; // the unchanged state (MarkSaved); empty: none to compare with
     // The state of the SML file on disk when reloading it was declined.
     std::optional<TFileIdentity> FReloadDeclined;
-    bool FAskingReload = false;
     int FBatchDepth = 0;
     bool FRefreshPending = false;
 };

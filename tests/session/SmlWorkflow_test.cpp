@@ -252,6 +252,36 @@ TEST_F(SmlWorkflowTest, AFileAnotherProgramChangedIsOfferedForReloadAndNeverOver
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Save Complete"));
 }
 
+TEST_F(SmlWorkflowTest, AChangeOnDiskWhileAQuestionIsOpenIsOfferedOnlyAfterIt)
+{
+    // "Save changes?" is open when another program writes the file: the reload offer waits,
+    // and Yes to the old question does not write over the other program's file.
+    const QString file = WriteDocument(QStringLiteral("r.xml"));
+    Open(file);
+    view.Target = QStringLiteral("Altair");
+    NewMessages();
+    bool looked = true;
+    script.Answer(TModalResult::Yes).Meanwhile([&] {
+        writeFile(file, StationDocument(QStringLiteral("Rigel")));
+        looked = session->CheckSMLFileOnDisk();
+    });
+    script.Answer(TModalResult::Cancel);
+    EXPECT_FALSE(session->QueryClose());
+    EXPECT_FALSE(looked) << "the window is told to look again later";
+    EXPECT_EQ(NewMessages(), (std::vector<QString>{QStringLiteral("Save changes to %1?").arg(file),
+                                                   QStringLiteral("Save to another file?")}));
+    ASSERT_EQ(view.Reported.size(), 1u);
+    EXPECT_TRUE(view.Reported[0].contains(QStringLiteral("changed since it was opened")))
+        << view.Reported[0];
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Rigel"));
+
+    // Once no question is open, the change is offered.
+    script.Answer(TModalResult::Yes);
+    EXPECT_TRUE(session->CheckSMLFileOnDisk());
+    EXPECT_EQ(NewMessages().size(), 1u);
+    EXPECT_EQ(view.Target, QStringLiteral("Rigel"));
+}
+
 TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
 {
     const QString file = WriteDocument(QStringLiteral("a.xml"));
@@ -539,8 +569,7 @@ TEST_F(SmlWorkflowTest, ASaveAsThatWritesNothingLeavesTheDocumentUnchanged)
             script.Answer(TModalResult::OK);
         Run([&] { session->SaveSMLAsCommand(); });
         const std::vector<QString> said = NewMessages();
-        EXPECT_TRUE(LastError().contains(c.Said) ||
-                    (!said.empty() && said.back() == c.Said))
+        EXPECT_TRUE(LastError().contains(c.Said) || (!said.empty() && said.back() == c.Said))
             << LastError().toStdString();
         EXPECT_FALSE(LastError().contains(QStringLiteral("does not exist")));
         EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Not saved"));
