@@ -16,8 +16,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -60,6 +62,23 @@ QString CanonicalFileName(const QString &fileName)
     if (::realpath(NativePath(absolute).constData(), resolved) == nullptr)
         return absolute;
     return PathFromNative(QByteArray(resolved));
+}
+
+// Whether the file is gone (not merely out of reach).
+bool IsDeleted(const QString &fileName)
+{
+    struct stat st {
+    };
+    return ::stat(NativePath(fileName).constData(), &st) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Whether the name is a regular file (any name: one that is not UTF-8 too).
+bool IsFile(const QString &fileName)
+{
+    struct stat st {
+    };
+    return ::stat(NativePath(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The error of a save refused because another program changed the file, with what to do.
@@ -804,7 +823,13 @@ bool TStationSession::CheckSMLFileOnDisk()
     };
     if (FDialogs.AnyOpen() || saving())
         return false;
-    if (FSMLFileName.isEmpty() || !FDocument->Active() || !FDocument->SourceChanged())
+    if (FSMLFileName.isEmpty() || !FDocument->Active())
+        return true;
+    if (IsDeleted(FSMLFileName)) {
+        SMLFileDeleted();
+        return true;
+    }
+    if (!FDocument->SourceChanged())
         return true;
     const std::optional<TFileIdentity> now = TFileIdentity::OfPath(FSMLFileName);
     if (FReloadDeclined && now && now->SameState(*FReloadDeclined))
@@ -821,6 +846,17 @@ bool TStationSession::CheckSMLFileOnDisk()
     else
         FReloadDeclined = TFileIdentity::OfPath(FSMLFileName);
     return true;
+}
+
+void TStationSession::SMLFileDeleted()
+{
+    // As text editors do: the document is all that is left of the file, so it counts as
+    // changed and the close asks before it goes; Save writes the file again.
+    FView.SetStatusPanel(5, QStringLiteral("... %1 was deleted by another program; Save "
+                                           "writes it again")
+                                .arg(DisplayPath(BaseNameOf(FSMLFileName))));
+    FSavedValues.clear();
+    UpdateModifiedMarker();
 }
 
 // --- Saves that meet other files ---

@@ -208,6 +208,8 @@ private:
     // The unchanged state: the document as last loaded or saved, as the pages' collect
     // steps write it (the pages show it then).
     void MarkSaved();
+    // The current SML file was deleted: panel 5 says so and the document counts as changed.
+    void SMLFileDeleted();
     // documentText with the pages' values collected into it; the file names left empty.
     QString PagesWrittenInto(const QString &documentText);
     // Whether the pages and the document hold other values than the unchanged state.

@@ -282,6 +282,25 @@ TEST_F(SmlWorkflowTest, AChangeOnDiskWhileAQuestionIsOpenIsOfferedOnlyAfterIt)
     EXPECT_EQ(view.Target, QStringLiteral("Rigel"));
 }
 
+TEST_F(SmlWorkflowTest, ADeletedFileIsToldAndTheCloseAsksToWriteItAgain)
+{
+    const QString file = WriteDocument(QStringLiteral("deleted.xml"));
+    Open(file);
+    ASSERT_FALSE(view.Modified);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(session->CheckSMLFileOnDisk());
+    EXPECT_EQ(view.StatusPanel(5),
+              QStringLiteral("... deleted.xml was deleted by another program; Save writes it "
+                             "again"));
+    EXPECT_TRUE(view.Modified);
+    NewMessages();
+    script.Answer(TModalResult::Yes);
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("Save changes to %1?").arg(file)});
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Vega"));
+    EXPECT_FALSE(view.Modified);
+}
+
 TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
 {
     const QString file = WriteDocument(QStringLiteral("a.xml"));
