@@ -350,7 +350,7 @@ bool TStationSession::SaveBeforeLeaving()
 void TStationSession::OpenFirstDocument(const QString &storedFile, const QStringList &recentFiles)
 {
     SetRecentSMLFiles(recentFiles);
-    if (!QFileInfo(storedFile).isAbsolute() || !QFileInfo(storedFile).isFile()) {
+    if (!QFileInfo(storedFile).isAbsolute() || !IsFile(storedFile)) {
         LoadDefaultSML();
         return;
     }
