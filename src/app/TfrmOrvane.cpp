@@ -557,8 +557,9 @@ void TfrmOrvane::showEvent(QShowEvent *event)
 
 void TfrmOrvane::WriteSettings()
 {
+    // Another window may have written its recent files since this one started.
     WriteWindowSettings(FSettingsFile, pos(), size(), FSession->SMLFileName(),
-                        FSession->RecentSMLFiles());
+                        FSession->RecentSMLFilesMergedWith(ReadRecentFiles(FSettingsFile)));
 }
 
 // --- The title bar ---

@@ -615,8 +615,9 @@ void TStationSession::OpenSMLFile(const QString &fileName)
 void TStationSession::OpenRecentSMLFile(const QString &fileName)
 {
     // Reported by the open below, a file that has gone is not offered again.
-    if (!QFileInfo::exists(fileName)) {
+    if (IsDeleted(fileName)) {
         FRecentFiles.removeAll(fileName);
+        FForgottenFiles << fileName;
         FView.ShowRecentSMLFiles(FRecentFiles);
     }
     OpenSMLFile(fileName);
@@ -625,12 +626,22 @@ void TStationSession::OpenRecentSMLFile(const QString &fileName)
 void TStationSession::RememberSMLFile(const QString &fileName)
 {
     // Absolute: the next start may run in another folder.
+    const QString canonical = CanonicalFileName(fileName);
+    FUsedFiles.removeAll(canonical);
+    FUsedFiles.prepend(canonical);
+    FForgottenFiles.removeAll(canonical);
     QStringList files = FRecentFiles;
-    files.prepend(CanonicalFileName(fileName));
+    files.prepend(canonical);
     SetRecentSMLFiles(files);
 }
 
 void TStationSession::SetRecentSMLFiles(const QStringList &files)
+{
+    FRecentFiles = KeptRecentFiles(files);
+    FView.ShowRecentSMLFiles(FRecentFiles);
+}
+
+QStringList TStationSession::KeptRecentFiles(const QStringList &files)
 {
     // A relative name meant a folder nobody knows now.
     QStringList kept;
@@ -641,8 +652,15 @@ void TStationSession::SetRecentSMLFiles(const QStringList &files)
         if (!kept.contains(canonical) && kept.size() < MaxRecentFiles)
             kept << canonical;
     }
-    FRecentFiles = kept;
-    FView.ShowRecentSMLFiles(FRecentFiles);
+    return kept;
+}
+
+QStringList TStationSession::RecentSMLFilesMergedWith(const QStringList &stored) const
+{
+    QStringList files = FUsedFiles + stored + FRecentFiles;
+    for (const QString &gone : FForgottenFiles)
+        files.removeAll(gone);
+    return KeptRecentFiles(files);
 }
 
 void TStationSession::OpenFile(const QString &fileName)

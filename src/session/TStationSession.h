@@ -48,6 +48,11 @@ public:
     // whatever name it was opened by). The window lists them in its SML File menu and keeps
     // them in the settings.
     const QStringList &RecentSMLFiles() const { return FRecentFiles; }
+    // The recent files to keep when the settings hold stored (another window may have
+    // written them since this one started): the files opened or saved here first, newest
+    // first, then the stored ones, then the rest of these; a file that left the list here
+    // (it had gone) stays out.
+    QStringList RecentSMLFilesMergedWith(const QStringList &stored) const;
     // The recording and picture last opened or saved as (empty before the first).
     QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
     QString JPGFileName() const { return Media(TFileGroup::JPG).File; }
@@ -230,6 +235,8 @@ private:
     // Puts fileName (as an absolute path) first among the recent files.
     void RememberSMLFile(const QString &fileName);
     void SetRecentSMLFiles(const QStringList &files);
+    // files as the recent files keep them: absolute, canonical, each once, at most six.
+    static QStringList KeptRecentFiles(const QStringList &files);
     // Save and Save As of the SML group: Save needs a document and an SML file, Save As a
     // document. The one place they are decided.
     void UpdateSmlCommands();
@@ -332,6 +339,8 @@ private:
     IXMLKOVA_Station_EquipmentSetup FEquipmentSetup;
     QString FSMLFileName;
     QStringList FRecentFiles;          // newest first
+    QStringList FUsedFiles;            // opened or saved in this run, newest first
+    QStringList FForgottenFiles;       // left the recent files in this run
     std::array<TMediaGroup, 2> FMedia; // WAV, JPG
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;

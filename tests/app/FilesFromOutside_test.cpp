@@ -3,7 +3,9 @@
 // kind, as the file dialogs do, under one absolute name whatever folder it was named in.
 #include "app/CommandLine.h"
 #include "app/TfrmOrvane.h"
+#include "app/WindowSettings.h"
 #include "editor/TIndicatorLight.h"
+#include "io/NativePath.h"
 #include "media/JpgTagging.h"
 #include "media/WavTagging.h"
 #include "support/Controls.h"
@@ -30,6 +32,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using testsupport::Picture;
@@ -358,4 +361,48 @@ TEST_F(FilesFromOutside, TheSMLFileMenuListsRecentFilesAcrossStarts)
         << script->Messages().back().toStdString();
     EXPECT_EQ(Target(), QStringLiteral("Vega"));
     EXPECT_EQ(entries(), (QStringList{"&1 a&&b.xml", "&2 b.xml"}));
+}
+
+TEST_F(FilesFromOutside, AFileNameThatIsNotUtf8IsKeptWholeForTheNextStart)
+{
+    // "café.xml" in Latin-1: the settings keep the name's bytes, and the next start opens it.
+    const QString latin1 = PathFromNative(QFile::encodeName(dir.path()) + "/caf\xe9.xml");
+    const QString utf8 = Document(QStringLiteral("plain.xml"), QStringLiteral("Rigel"));
+    {
+        std::FILE *f = std::fopen(NativePath(latin1).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        const QByteArray document = StationDocument(QStringLiteral("Vega"));
+        EXPECT_EQ(std::fwrite(document.constData(), 1, size_t(document.size()), f),
+                  size_t(document.size()));
+        std::fclose(f);
+    }
+    window->OpenFiles({utf8, latin1});
+    ASSERT_EQ(window->Session().SMLFileName(), latin1);
+    ASSERT_TRUE(window->close());
+    // The file holds no replacement character where the byte was (this process reads the
+    // store from its cache, the next one from the file), and the plain name stays text.
+    const QByteArray store = readFile(Settings());
+    EXPECT_FALSE(store.contains("\xef\xbf\xbd")) << store.toStdString();
+    EXPECT_TRUE(store.contains(QFile::encodeName(utf8))) << store.toStdString();
+    EXPECT_EQ(ReadRecentFiles(Settings()), (QStringList{latin1, utf8}));
+    window.reset();
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    script = dialogs.get();
+    window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
+    EXPECT_EQ(window->Session().SMLFileName(), latin1);
+    EXPECT_EQ(window->Session().RecentSMLFiles(), (QStringList{latin1, utf8}));
+    EXPECT_EQ(Target(), QStringLiteral("Vega"));
+}
+
+TEST_F(FilesFromOutside, TwoWindowsClosedOneAfterTheOtherKeepBothRecentFiles)
+{
+    const QString a = Document(QStringLiteral("a.xml"), QStringLiteral("Vega"));
+    const QString b = Document(QStringLiteral("b.xml"), QStringLiteral("Deneb"));
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    TfrmOrvane other(std::move(dialogs), Settings());
+    window->OpenFiles({a});
+    other.OpenFiles({b});
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(other.close());
+    EXPECT_EQ(ReadRecentFiles(Settings()), (QStringList{b, a}));
 }
