@@ -485,8 +485,13 @@ void TfrmOrvane::BindCommands()
     });
     connect(FWatcher, &QFileSystemWatcher::directoryChanged, FDiskCheck,
             qOverload<>(&QTimer::start));
-    connect(FDiskCheck, &QTimer::timeout, this,
-            [this] { RunGuarded([this] { FSession->CheckSMLFileOnDisk(); }); });
+    // Looked at again later while a question of the session is open or a save runs.
+    connect(FDiskCheck, &QTimer::timeout, this, [this] {
+        RunGuarded([this] {
+            if (!FSession->CheckSMLFileOnDisk())
+                FDiskCheck->start();
+        });
+    });
     connect(FEditCheck, &QTimer::timeout, this,
             [this] { RunGuarded([this] { FSession->UpdateModifiedMarker(); }); });
 }
@@ -552,8 +557,9 @@ void TfrmOrvane::showEvent(QShowEvent *event)
 
 void TfrmOrvane::WriteSettings()
 {
+    // Another window may have written its recent files since this one started.
     WriteWindowSettings(FSettingsFile, pos(), size(), FSession->SMLFileName(),
-                        FSession->RecentSMLFiles());
+                        FSession->RecentSMLFilesMergedWith(ReadRecentFiles(FSettingsFile)));
 }
 
 // --- The title bar ---
@@ -626,6 +632,14 @@ void TfrmOrvane::OpenFiles(const QStringList &files)
 {
     for (const QString &file : files)
         RunGuarded([this, &file] { FSession->OpenFile(AbsolutePath(file)); });
+}
+
+void TfrmOrvane::OpenStartFiles(const QStringList &files)
+{
+    QStringList absolute;
+    for (const QString &file : files)
+        absolute << AbsolutePath(file);
+    RunGuarded([this, &absolute] { FSession->OpenStartFiles(absolute); });
 }
 
 void TfrmOrvane::dragEnterEvent(QDragEnterEvent *event)

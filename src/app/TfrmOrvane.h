@@ -108,6 +108,9 @@ public:
     // the workflow of its kind; an error is reported and the next file is opened. A name
     // that is not absolute is taken in the current folder.
     void OpenFiles(const QStringList &files);
+    // Opens the files named on the command line as OpenFiles does; an SML file among them
+    // that fails leaves no other file current than one the user named.
+    void OpenStartFiles(const QStringList &files);
 
     // Shown by Help / "About"; set by the program entry after creating the About box.
     std::function<void()> ShowAbout = [] {};

@@ -1,5 +1,7 @@
 #include "app/WindowSettings.h"
 
+#include "io/NativePath.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -34,15 +36,35 @@ std::optional<int> ReadInteger(const QSettings &settings, const QString &key)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-// A stored text: empty when missing, nothing when the value is of another kind.
-std::optional<QString> ReadText(const QSettings &settings, const QString &key)
+// A file name as the store keeps it: text, or the name's bytes when they are not UTF-8,
+// so that every name comes back whole.
+QVariant StoredPath(const QString &path)
 {
-    const QVariant value = settings.value(key);
+    return HasEscapedBytes(path) ? QVariant(NativePath(path)) : QVariant(path);
+}
+
+// A stored file name: empty when missing, nothing when the value is of another kind.
+std::optional<QString> ReadPath(const QVariant &value)
+{
     if (!value.isValid())
         return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return PathFromNative(value.toByteArray());
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
+}
+
+// The stored file names of a list (one name alone is stored as a single value).
+QStringList ReadPaths(const QVariant &value)
+{
+    const bool list =
+        value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+    QStringList paths;
+    for (const QVariant &item : list ? value.toList() : QVariantList{value})
+        if (const std::optional<QString> path = ReadPath(item); path && !path->isEmpty())
+            paths << *path;
+    return paths;
 }
 
 } // namespace
@@ -53,8 +75,7 @@ TStoredWindow ReadWindowSettings(const QString &file)
     const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
     if (!QFileInfo::exists(KOVANetReg->fileName()) || KOVANetReg->status() != QSettings::NoError)
         return stored;
-    stored.RecentFiles = KOVANetReg->value(KeyRecentFiles).toStringList();
-    stored.RecentFiles.removeAll(QString());
+    stored.RecentFiles = ReadPaths(KOVANetReg->value(KeyRecentFiles));
     const std::optional<int> width = ReadInteger(*KOVANetReg, KeyWidth);
     const std::optional<int> height = ReadInteger(*KOVANetReg, KeyHeight);
     if (width && height && *width > 0 && *height > 0)
@@ -70,7 +91,7 @@ TStoredWindow ReadWindowSettings(const QString &file)
         return resetStore();
     if (!(stored.Top = ReadInteger(*KOVANetReg, KeyTop)))
         return resetStore();
-    if (!(stored.SMLFile = ReadText(*KOVANetReg, KeySMLFile)))
+    if (!(stored.SMLFile = ReadPath(KOVANetReg->value(KeySMLFile))))
         return resetStore();
     return stored;
 }
@@ -83,12 +104,25 @@ void WriteWindowSettings(const QString &file, QPoint position, QSize size, const
     KOVANetReg->setValue(KeyTop, position.y());
     KOVANetReg->setValue(KeyWidth, size.width());
     KOVANetReg->setValue(KeyHeight, size.height());
-    KOVANetReg->setValue(KeySMLFile, smlFile);
-    KOVANetReg->setValue(KeyRecentFiles, recentFiles);
+    KOVANetReg->setValue(KeySMLFile, StoredPath(smlFile));
+    // Plain text as long as every name is UTF-8.
+    QVariantList recent;
+    bool bytes = false;
+    for (const QString &file : recentFiles) {
+        recent << StoredPath(file);
+        bytes = bytes || HasEscapedBytes(file);
+    }
+    KOVANetReg->setValue(KeyRecentFiles, bytes ? QVariant(recent) : QVariant(recentFiles));
     KOVANetReg->sync();
     if (KOVANetReg->status() != QSettings::NoError)
         std::fprintf(stderr, "Orvane: the settings could not be written to %s\n",
                      qPrintable(KOVANetReg->fileName()));
+}
+
+QStringList ReadRecentFiles(const QString &file)
+{
+    const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
+    return ReadPaths(KOVANetReg->value(KeyRecentFiles));
 }
 
 QString WindowSettingsFileName(const QString &file)

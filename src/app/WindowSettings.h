@@ -31,5 +31,8 @@ TStoredWindow ReadWindowSettings(const QString &file);
 void WriteWindowSettings(const QString &file, QPoint position, QSize size, const QString &smlFile,
                          const QStringList &recentFiles);
 
+// The recent files the store holds now (another window may have written them).
+QStringList ReadRecentFiles(const QString &file);
+
 // The file the settings live in.
 QString WindowSettingsFileName(const QString &file);

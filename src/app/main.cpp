@@ -79,6 +79,6 @@ int main(int argc, char **argv)
     TfrmAbout frmAbout(&frmOrvane); // a dialog of the main window: it never outlives it
     frmOrvane.ShowAbout = [&frmAbout] { frmAbout.ShowVersion(); };
     frmOrvane.show();
-    frmOrvane.OpenFiles(line.Files);
+    frmOrvane.OpenStartFiles(line.Files);
     return QApplication::exec();
 }

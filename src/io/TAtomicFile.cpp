@@ -47,6 +47,10 @@ QString FolderReason(const QString &folder, int error)
     case EROFS:
         return QStringLiteral("The folder \"%1\" is on a read-only file system").arg(folder);
     case ENOENT:
+        // Some file systems (/proc, /sys) have the folder and say this of any new name.
+        if (struct stat st{};
+            ::stat(NativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return QStringLiteral("The folder \"%1\" does not take new files").arg(folder);
         return QStringLiteral("The folder \"%1\" does not exist").arg(folder);
     case ENOTDIR:
         return QStringLiteral("\"%1\" is not a folder").arg(folder);

@@ -16,10 +16,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -64,14 +65,36 @@ QString CanonicalFileName(const QString &fileName)
     return PathFromNative(QByteArray(resolved));
 }
 
-// The error of a save refused because another program changed the file, with what to do.
-EFileError ChangedOnDiskError(const EFileError &e)
+// Whether the file is gone (not merely out of reach).
+bool IsDeleted(const QString &fileName)
 {
-    return EFileError(QString::fromUtf8(e.what()) +
-                          QStringLiteral(".\r\nUse Save As to keep this version in another "
-                                         "file, or reload the file to see the other program's."),
-                      e.Kind(), e.FileName());
+    struct stat st {
+    };
+    return ::stat(NativePath(fileName).constData(), &st) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
 }
+
+// Whether the name is a regular file (any name: one that is not UTF-8 too).
+bool IsFile(const QString &fileName)
+{
+    struct stat st {
+    };
+    return ::stat(NativePath(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The error of a save refused because another program changed the file, with what to do.
+EFileError ChangedOnDiskError(const std::exception &e, const QString &advice)
+{
+    const auto [kind, file] = RefusalOf(e);
+    return EFileError(QString::fromUtf8(e.what()) + QStringLiteral(".\r\n") + advice, kind, file);
+}
+
+const QString SMLChangedAdvice = QStringLiteral(
+    "Use Save As to keep this version in another file, or reload the file to see the other "
+    "program's.");
+const QString MediaChangedAdvice =
+    QStringLiteral("Open the file again to tag it as it is now, or use Tag & SaveAs to write "
+                   "this document into a copy.");
 
 } // namespace
 
@@ -328,7 +351,7 @@ bool TStationSession::SaveBeforeLeaving()
 void TStationSession::OpenFirstDocument(const QString &storedFile, const QStringList &recentFiles)
 {
     SetRecentSMLFiles(recentFiles);
-    if (!QFileInfo(storedFile).isAbsolute() || !QFileInfo(storedFile).isFile()) {
+    if (!QFileInfo(storedFile).isAbsolute() || !IsFile(storedFile)) {
         LoadDefaultSML();
         return;
     }
@@ -593,8 +616,9 @@ void TStationSession::OpenSMLFile(const QString &fileName)
 void TStationSession::OpenRecentSMLFile(const QString &fileName)
 {
     // Reported by the open below, a file that has gone is not offered again.
-    if (!QFileInfo::exists(fileName)) {
+    if (IsDeleted(fileName)) {
         FRecentFiles.removeAll(fileName);
+        FForgottenFiles << fileName;
         FView.ShowRecentSMLFiles(FRecentFiles);
     }
     OpenSMLFile(fileName);
@@ -603,12 +627,22 @@ void TStationSession::OpenRecentSMLFile(const QString &fileName)
 void TStationSession::RememberSMLFile(const QString &fileName)
 {
     // Absolute: the next start may run in another folder.
+    const QString canonical = CanonicalFileName(fileName);
+    FUsedFiles.removeAll(canonical);
+    FUsedFiles.prepend(canonical);
+    FForgottenFiles.removeAll(canonical);
     QStringList files = FRecentFiles;
-    files.prepend(CanonicalFileName(fileName));
+    files.prepend(canonical);
     SetRecentSMLFiles(files);
 }
 
 void TStationSession::SetRecentSMLFiles(const QStringList &files)
+{
+    FRecentFiles = KeptRecentFiles(files);
+    FView.ShowRecentSMLFiles(FRecentFiles);
+}
+
+QStringList TStationSession::KeptRecentFiles(const QStringList &files)
 {
     // A relative name meant a folder nobody knows now.
     QStringList kept;
@@ -619,8 +653,15 @@ void TStationSession::SetRecentSMLFiles(const QStringList &files)
         if (!kept.contains(canonical) && kept.size() < MaxRecentFiles)
             kept << canonical;
     }
-    FRecentFiles = kept;
-    FView.ShowRecentSMLFiles(FRecentFiles);
+    return kept;
+}
+
+QStringList TStationSession::RecentSMLFilesMergedWith(const QStringList &stored) const
+{
+    QStringList files = FUsedFiles + stored + FRecentFiles;
+    for (const QString &gone : FForgottenFiles)
+        files.removeAll(gone);
+    return KeptRecentFiles(files);
 }
 
 void TStationSession::OpenFile(const QString &fileName)
@@ -635,6 +676,36 @@ void TStationSession::OpenFile(const QString &fileName)
     case TMediaKind::Unknown:
         OpenSMLFile(fileName);
         break;
+    }
+}
+
+namespace
+{
+
+// Whether OpenFile takes the file for an SML file: by content, or because it cannot be read.
+bool OpensAsSML(const QString &fileName)
+{
+    try {
+        return MediaKindOfFile(fileName) == TMediaKind::Unknown;
+    } catch (const EMediaError &) {
+        return true;
+    }
+}
+
+} // namespace
+
+void TStationSession::OpenStartFiles(const QStringList &files)
+{
+    const QString lastSession = FSMLFileName;
+    for (const QString &file : files) {
+        try {
+            OpenFile(file);
+        } catch (const std::exception &e) {
+            FView.ReportError(e);
+            if (!lastSession.isEmpty() && FSMLFileName == lastSession && OpensAsSML(file) &&
+                !HasUnsavedChanges())
+                LoadDefaultSML();
+        }
     }
 }
 
@@ -661,7 +732,7 @@ bool TStationSession::SaveSML(const QString &fileName)
     } catch (const EFileError &e) {
         if (e.Kind() != EFileError::TKind::Changed)
             throw;
-        throw ChangedOnDiskError(e);
+        throw ChangedOnDiskError(e, SMLChangedAdvice);
     }
     UpdateGroup(TFileGroup::SML, [](TGroupState &g) { g.Ready = true; });
     MarkSaved();
@@ -705,10 +776,35 @@ void TStationSession::SaveSMLAsCommand()
                        const QString chosen = FDialogs.SaveFileName(spec);
                        if (chosen.isEmpty())
                            return false;
-                       FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
                        // Save writes the copy from now on.
-                       return SaveSML(chosen);
+                       return SaveStamped(chosen);
                    });
+}
+
+bool TStationSession::SaveStamped(const QString &fileName)
+{
+    // The creation time the pages hold before the stamp, to put back when nothing is written.
+    RebindSequence();
+    CollectSequence();
+    const QString previous = FTitleBlock->Get_Version()->Get_CreatedOn();
+    FView.SetCreatedOn(DateTimeText(QDateTime::currentDateTimeUtc()));
+    bool saved = false;
+    try {
+        saved = SaveSML(fileName);
+    } catch (const std::exception &) {
+        Unstamp(previous);
+        throw;
+    }
+    if (!saved)
+        Unstamp(previous);
+    return saved;
+}
+
+void TStationSession::Unstamp(const QString &createdOn)
+{
+    FView.SetCreatedOn(createdOn);
+    FTitleBlock->Get_Version()->Set_CreatedOn(createdOn);
+    UpdateModifiedMarker();
 }
 
 void TStationSession::RefreshSMLCommand()
@@ -734,35 +830,52 @@ void TStationSession::RawXMLEntered()
     RawXMLRefresh();
 }
 
-void TStationSession::CheckSMLFileOnDisk()
+bool TStationSession::CheckSMLFileOnDisk()
 {
-    // Asked once per change: the question's own event loop may bring more notices. Not
-    // while a save runs: it lets the window paint, and the document is being written.
+    // A question's own event loop brings more notices, and a save lets the window paint
+    // while the document is being written.
     const auto saving = [this] {
         for (const TGroupState &g : FGroups)
             if (!g.Enabled && FDocument->Active())
                 return true;
         return false;
     };
-    if (FAskingReload || FSMLFileName.isEmpty() || !FDocument->Active() || saving() ||
-        !FDocument->SourceChanged())
-        return;
+    if (FDialogs.AnyOpen() || saving())
+        return false;
+    if (FSMLFileName.isEmpty() || !FDocument->Active())
+        return true;
+    if (IsDeleted(FSMLFileName)) {
+        SMLFileDeleted();
+        return true;
+    }
+    if (!FDocument->SourceChanged())
+        return true;
     const std::optional<TFileIdentity> now = TFileIdentity::OfPath(FSMLFileName);
     if (FReloadDeclined && now && now->SameState(*FReloadDeclined))
-        return;
+        return true;
     const QString question =
         HasUnsavedChanges()
             ? QStringLiteral("%1 was changed by another program.\r\nReload it and lose the "
                              "changes made here?")
             : QStringLiteral("%1 was changed by another program.\r\nReload it?");
-    FAskingReload = true;
-    const auto asked = qScopeGuard([this] { FAskingReload = false; });
     const TModalResult answer =
         FDialogs.MessageDlg(question.arg(FView.ShortName(FSMLFileName)), TMsgDlgButtons::YesNo);
     if (answer == TModalResult::Yes)
         OpenSML(FSMLFileName);
     else
         FReloadDeclined = TFileIdentity::OfPath(FSMLFileName);
+    return true;
+}
+
+void TStationSession::SMLFileDeleted()
+{
+    // As text editors do: the document is all that is left of the file, so it counts as
+    // changed and the close asks before it goes; Save writes the file again.
+    FView.SetStatusPanel(5, QStringLiteral("... %1 was deleted by another program; Save "
+                                           "writes it again")
+                                .arg(DisplayPath(BaseNameOf(FSMLFileName))));
+    FSavedValues.clear();
+    UpdateModifiedMarker();
 }
 
 // --- Saves that meet other files ---
@@ -886,7 +999,22 @@ void TStationSession::OpenMedia(TFileGroup group, const QString &fileName)
 
 bool TStationSession::SaveMedia(TFileGroup group, const QString &fileName)
 {
-    return group == TFileGroup::WAV ? SaveWAV(fileName) : SaveJPG(fileName);
+    // A save that writes nothing leaves no working status behind, and a file another
+    // program changed is refused with what to do.
+    const QString notSaved = group == TFileGroup::WAV ? QStringLiteral("... WAV not saved")
+                                                      : QStringLiteral("... JPG not saved");
+    bool saved = false;
+    try {
+        saved = group == TFileGroup::WAV ? SaveWAV(fileName) : SaveJPG(fileName);
+    } catch (const std::exception &e) {
+        FView.SetStatusPanel(5, notSaved);
+        if (RefusalOf(e).first != EFileError::TKind::Changed)
+            throw;
+        throw ChangedOnDiskError(e, MediaChangedAdvice);
+    }
+    if (!saved)
+        FView.SetStatusPanel(5, notSaved);
+    return saved;
 }
 
 void TStationSession::ReleaseMedia(TFileGroup group)
@@ -987,7 +1115,12 @@ bool TStationSession::TakeOver(const std::function<QString()> &text, const QStri
     LoadNaming(source, [&] { LoadEmbeddedDocument(*document, text()); });
     if (!SaveChangesFirst())
         return false;
-    // Save keeps writing the current SML file, whatever file the taken document names.
+    // Save keeps writing the current SML file, whatever file the taken document names; that
+    // file still holds the values last loaded or saved, so where the taken document differs
+    // from them it is a change, and a close asks before it is dropped.
+    const QString savedValues = FSavedValues;
     Take(std::move(document), source, true);
+    FSavedValues = savedValues;
+    UpdateModifiedMarker();
     return true;
 }

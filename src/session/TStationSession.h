@@ -13,6 +13,7 @@
 #include "media/RecordingComparison.h"
 #include "session/IStationView.h"
 #include "session/IUserDialogs.h"
+#include "session/TCountedDialogs.h"
 #include "sml/KOVA_SML.h"
 
 #include <QPageLayout>
@@ -47,6 +48,11 @@ public:
     // whatever name it was opened by). The window lists them in its SML File menu and keeps
     // them in the settings.
     const QStringList &RecentSMLFiles() const { return FRecentFiles; }
+    // The recent files to keep when the settings hold stored (another window may have
+    // written them since this one started): the files opened or saved here first, newest
+    // first, then the stored ones, then the rest of these; a file that left the list here
+    // (it had gone) stays out.
+    QStringList RecentSMLFilesMergedWith(const QStringList &stored) const;
     // The recording and picture last opened or saved as (empty before the first).
     QString WAVFileName() const { return Media(TFileGroup::WAV).File; }
     QString JPGFileName() const { return Media(TFileGroup::JPG).File; }
@@ -96,8 +102,9 @@ public:
     // The window noticed that the current SML file may have changed on disk. When another
     // program wrote it since it was loaded or saved here, asks whether to reload it (and
     // lose the changes made here, when there are some); No is remembered until the file
-    // changes again.
-    void CheckSMLFileOnDisk();
+    // changes again. Not while one of the session's questions is open or a save runs: they
+    // are about the document as it is, so false then, and the window looks again later.
+    bool CheckSMLFileOnDisk();
 
     // --- SML file workflow ---
     // Loads the built-in default document; true when it is active afterwards.
@@ -126,6 +133,12 @@ public:
     // Opens a file named from outside by its content: a WAV recording or a JPG picture
     // through their open workflows, anything else as an SML file.
     void OpenFile(const QString &fileName);
+    // Opens the files named at the start (the command line) one after the other as OpenFile
+    // does; an error is reported and the next file opens. When a file that would open as an
+    // SML file fails while the last session's file is still current and unchanged, the
+    // default document is shown with no current file, as at a first start: the user asked
+    // for another file, and Save must not write one they did not ask for.
+    void OpenStartFiles(const QStringList &files);
     void SaveSMLCommand();
     void SaveSMLAsCommand();
     void RefreshSMLCommand();
@@ -200,12 +213,18 @@ private:
     // The unchanged state: the document as last loaded or saved, as the pages' collect
     // steps write it (the pages show it then).
     void MarkSaved();
+    // The current SML file was deleted: panel 5 says so and the document counts as changed.
+    void SMLFileDeleted();
     // documentText with the pages' values collected into it; the file names left empty.
     QString PagesWrittenInto(const QString &documentText);
     // Whether the pages and the document hold other values than the unchanged state.
     bool DiffersFromSaved();
     // Runs a Save or Save As command: panel 1 shows working while it runs, then complete,
     // or "Not saved" when nothing was written (the message says why).
+    // Save As: the copy records the time it is created. A save that writes nothing leaves
+    // the document and the pages with the creation time they had.
+    bool SaveStamped(const QString &fileName);
+    void Unstamp(const QString &createdOn);
     void RunSaveCommand(const QString &working, const QString &complete,
                         const std::function<bool()> &save);
     // Makes fileName the current SML file (empty: none, for the default document): the
@@ -216,6 +235,8 @@ private:
     // Puts fileName (as an absolute path) first among the recent files.
     void RememberSMLFile(const QString &fileName);
     void SetRecentSMLFiles(const QStringList &files);
+    // files as the recent files keep them: absolute, canonical, each once, at most six.
+    static QStringList KeptRecentFiles(const QStringList &files);
     // Save and Save As of the SML group: Save needs a document and an SML file, Save As a
     // document. The one place they are decided.
     void UpdateSmlCommands();
@@ -310,7 +331,7 @@ private:
     // taken (the rule of TakeRecordingValuesCommand).
     void ShowRecording();
 
-    IUserDialogs &FDialogs;
+    TCountedDialogs FDialogs;
     IStationView &FView;
     std::unique_ptr<TXMLDocument> FDocument;
     IXMLKOVA_Station FStation;
@@ -318,6 +339,8 @@ private:
     IXMLKOVA_Station_EquipmentSetup FEquipmentSetup;
     QString FSMLFileName;
     QStringList FRecentFiles;          // newest first
+    QStringList FUsedFiles;            // opened or saved in this run, newest first
+    QStringList FForgottenFiles;       // left the recent files in this run
     std::array<TMediaGroup, 2> FMedia; // WAV, JPG
     IRiffRW FRecording;
     std::optional<TJpgSource> FPicture;
@@ -328,7 +351,6 @@ private:
     QString FSavedValues; // the unchanged state (MarkSaved); empty: none to compare with
     // The state of the SML file on disk when reloading it was declined.
     std::optional<TFileIdentity> FReloadDeclined;
-    bool FAskingReload = false;
     int FBatchDepth = 0;
     bool FRefreshPending = false;
 };

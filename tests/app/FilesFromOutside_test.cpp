@@ -3,7 +3,9 @@
 // kind, as the file dialogs do, under one absolute name whatever folder it was named in.
 #include "app/CommandLine.h"
 #include "app/TfrmOrvane.h"
+#include "app/WindowSettings.h"
 #include "editor/TIndicatorLight.h"
+#include "io/NativePath.h"
 #include "media/JpgTagging.h"
 #include "media/WavTagging.h"
 #include "support/Controls.h"
@@ -17,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +32,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using testsupport::Picture;
@@ -134,13 +138,60 @@ TEST_F(FilesFromOutside, EachFileOpensThroughTheWorkflowOfItsKind)
 
     // A file that is not there is reported by name, and the next one still opens.
     const QString other = Document(QStringLiteral("other.xml"), QStringLiteral("Rigel"));
-    script->Answer(TModalResult::OK);
+    script->Answer(TModalResult::OK).Answer(TModalResult::No);
     window->OpenFiles({PathOf(QStringLiteral("gone.xml")), other});
-    // Nothing was changed since the take-over, so only the error is shown.
+    // The error, then the question about the taken-over document before the next opens.
     const auto &asked = script->Asked();
-    EXPECT_EQ(asked.back().Type, TMsgDlgType::Error);
-    EXPECT_TRUE(asked.back().Text.contains(QStringLiteral("gone.xml"))) << asked.back().Text;
+    ASSERT_GE(asked.size(), 2u);
+    const auto &error = asked[asked.size() - 2];
+    EXPECT_EQ(error.Type, TMsgDlgType::Error);
+    EXPECT_TRUE(error.Text.contains(QStringLiteral("gone.xml"))) << error.Text;
+    EXPECT_TRUE(asked.back().Text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(Target(), QStringLiteral("Rigel"));
+}
+
+TEST_F(FilesFromOutside, AStartFileThatFailsLeavesNoOtherFileCurrent)
+{
+    // The last session's file was open at the start; a file named on the command line
+    // that fails leaves the default document with no file, unless the user named the file
+    // now current, or the file that failed was a recording (tagged with the document).
+    const QString last = Document(QStringLiteral("last.xml"), QStringLiteral("Vega"));
+    const QString named = Document(QStringLiteral("named.xml"), QStringLiteral("Rigel"));
+    const QString gone = PathOf(QStringLiteral("gone.sml"));
+    const QString broken = PathOf(QStringLiteral("broken.wav"));
+    writeFile(broken, SmallRecording().left(40));
+    const struct {
+        QStringList Files;
+        int Errors;
+        QString Current;
+    } cases[] = {
+        {{gone}, 1, QString()},
+        {{named, gone}, 1, named},
+        {{broken}, 0, last},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Files.join(QLatin1Char(' ')).toStdString());
+        window.reset();
+        {
+            QSettings settings(Settings(), QSettings::IniFormat);
+            settings.setValue("Left", 10);
+            settings.setValue("Top", 100);
+            settings.setValue("SMLFile", last);
+        }
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        script = dialogs.get();
+        window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
+        ASSERT_EQ(window->Session().SMLFileName(), last);
+        for (int i = 0; i < c.Errors; ++i)
+            script->Answer(TModalResult::OK);
+        window->OpenStartFiles(c.Files);
+        EXPECT_EQ(window->Session().SMLFileName(), c.Current);
+        EXPECT_TRUE(window->windowTitle().startsWith(
+            c.Current.isEmpty() ? QStringLiteral("<default>") : QFileInfo(c.Current).fileName()))
+            << window->windowTitle().toStdString();
+        EXPECT_EQ(window->isWindowModified(), false);
+        EXPECT_TRUE(script->Finished());
+    }
 }
 
 TEST_F(FilesFromOutside, ABw64RecordingOpensAsARecording)
@@ -310,4 +361,48 @@ TEST_F(FilesFromOutside, TheSMLFileMenuListsRecentFilesAcrossStarts)
         << script->Messages().back().toStdString();
     EXPECT_EQ(Target(), QStringLiteral("Vega"));
     EXPECT_EQ(entries(), (QStringList{"&1 a&&b.xml", "&2 b.xml"}));
+}
+
+TEST_F(FilesFromOutside, AFileNameThatIsNotUtf8IsKeptWholeForTheNextStart)
+{
+    // "café.xml" in Latin-1: the settings keep the name's bytes, and the next start opens it.
+    const QString latin1 = PathFromNative(QFile::encodeName(dir.path()) + "/caf\xe9.xml");
+    const QString utf8 = Document(QStringLiteral("plain.xml"), QStringLiteral("Rigel"));
+    {
+        std::FILE *f = std::fopen(NativePath(latin1).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        const QByteArray document = StationDocument(QStringLiteral("Vega"));
+        EXPECT_EQ(std::fwrite(document.constData(), 1, size_t(document.size()), f),
+                  size_t(document.size()));
+        std::fclose(f);
+    }
+    window->OpenFiles({utf8, latin1});
+    ASSERT_EQ(window->Session().SMLFileName(), latin1);
+    ASSERT_TRUE(window->close());
+    // The file holds no replacement character where the byte was (this process reads the
+    // store from its cache, the next one from the file), and the plain name stays text.
+    const QByteArray store = readFile(Settings());
+    EXPECT_FALSE(store.contains("\xef\xbf\xbd")) << store.toStdString();
+    EXPECT_TRUE(store.contains(QFile::encodeName(utf8))) << store.toStdString();
+    EXPECT_EQ(ReadRecentFiles(Settings()), (QStringList{latin1, utf8}));
+    window.reset();
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    script = dialogs.get();
+    window = std::make_unique<TfrmOrvane>(std::move(dialogs), Settings());
+    EXPECT_EQ(window->Session().SMLFileName(), latin1);
+    EXPECT_EQ(window->Session().RecentSMLFiles(), (QStringList{latin1, utf8}));
+    EXPECT_EQ(Target(), QStringLiteral("Vega"));
+}
+
+TEST_F(FilesFromOutside, TwoWindowsClosedOneAfterTheOtherKeepBothRecentFiles)
+{
+    const QString a = Document(QStringLiteral("a.xml"), QStringLiteral("Vega"));
+    const QString b = Document(QStringLiteral("b.xml"), QStringLiteral("Deneb"));
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    TfrmOrvane other(std::move(dialogs), Settings());
+    window->OpenFiles({a});
+    other.OpenFiles({b});
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(other.close());
+    EXPECT_EQ(ReadRecentFiles(Settings()), (QStringList{b, a}));
 }

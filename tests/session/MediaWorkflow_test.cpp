@@ -174,6 +174,41 @@ TEST_P(MediaWorkflowTest, ATakenOverDocumentIsWrittenBackOnlyWhenTheUserSaysSo)
         sml, file, [&] { OpenMedia(Kind().Group, file, TModalResult::Yes); });
 }
 
+TEST_P(MediaWorkflowTest, ATakenOverDocumentThatDiffersFromTheSMLFileIsAChange)
+{
+    // The SML file still holds what was loaded: a taken-over document with other values is
+    // marked changed and the close asks before dropping it; one with the same values is not.
+    const QString sml = PathOf(QStringLiteral("station.xml"));
+    const QByteArray document = StationDocument(QStringLiteral("Deneb"));
+    writeFile(sml, document);
+    for (const QString &carried : {QStringLiteral("Vega"), QStringLiteral("Deneb")}) {
+        SCOPED_TRACE(carried.toStdString());
+        const bool differs = carried != QStringLiteral("Deneb");
+        script.ChooseOpen(sml);
+        Run([&] { session->OpenSMLCommand(); });
+        ASSERT_FALSE(view.Modified);
+        OpenMedia(Kind().Group, Write(QStringLiteral("tagged-") + carried, carried),
+                  TModalResult::Yes);
+        ASSERT_EQ(view.Target, carried);
+        EXPECT_EQ(view.Modified, differs);
+        NewMessages();
+        if (differs)
+            script.Answer(TModalResult::Cancel);
+        EXPECT_EQ(session->QueryClose(), !differs);
+        EXPECT_EQ(NewMessages(), differs
+                                     ? std::vector<QString>{QStringLiteral("Save changes to %1?")
+                                                                .arg(view.ShortName(sml))}
+                                     : std::vector<QString>{});
+        if (differs) {
+            // Saved on purpose, it goes into the SML file, and the change mark goes.
+            session->SaveSMLCommand();
+            EXPECT_TRUE(readFile(sml).contains("Vega"));
+            EXPECT_FALSE(view.Modified);
+            writeFile(sml, document);
+        }
+    }
+}
+
 TEST_P(MediaWorkflowTest, SaveWithoutChosenFileWritesNothingAndEmptiesTheName)
 {
     SaveMediaCommand(Kind().Group);

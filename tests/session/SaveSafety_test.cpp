@@ -43,6 +43,19 @@ protected:
         script.ChooseOpen(path);
         Run([&] { session->OpenJPGCommand(); });
     }
+    // A save refused because another program changed the file says what to do, and the
+    // group is ready again without a working status.
+    void ExpectRefusalAdvisedAndGroupBack(TFileGroup group, const QString &notSaved)
+    {
+        EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
+            << LastError().toStdString();
+        EXPECT_TRUE(LastError().contains(
+            QStringLiteral("Open the file again to tag it as it is now, or use Tag & SaveAs")))
+            << LastError().toStdString();
+        EXPECT_EQ(view.StatusPanel(5), notSaved);
+        EXPECT_TRUE(view.State(group).Enabled);
+        EXPECT_TRUE(view.State(group).Ready);
+    }
 };
 
 TEST_F(SaveSafetyTest, ARecordingReplacedSinceItWasOpenedIsNotOverwritten)
@@ -57,8 +70,7 @@ TEST_F(SaveSafetyTest, ARecordingReplacedSinceItWasOpenedIsNotOverwritten)
                        QFile::encodeName(wav).constData()),
               0);
     Run([&] { session->SaveWAVCommand(); });
-    EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
-        << LastError().toStdString();
+    ExpectRefusalAdvisedAndGroupBack(TFileGroup::WAV, QStringLiteral("... WAV not saved"));
     EXPECT_EQ(readFile(wav), newer);
 }
 
@@ -74,8 +86,7 @@ TEST_F(SaveSafetyTest, APictureAppendedToSinceItWasOpenedIsNotOverwritten)
     }
     const QByteArray changed = readFile(jpg);
     Run([&] { session->SaveJPGCommand(); });
-    EXPECT_TRUE(LastError().contains(QStringLiteral("changed since it was opened")))
-        << LastError().toStdString();
+    ExpectRefusalAdvisedAndGroupBack(TFileGroup::JPG, QStringLiteral("... JPG not saved"));
     EXPECT_EQ(readFile(jpg), changed);
 }
 

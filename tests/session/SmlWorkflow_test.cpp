@@ -109,7 +109,8 @@ TEST_F(SmlWorkflowTest, EveryWayToTheCurrentFileShowsItOffersSaveAndListsIt)
          {c, b, a}},
         {"default",
          [&] {
-             script.Answer(TModalResult::Yes);
+             // The taken-over document differs from c.xml (its creation time): given up.
+             script.Answer(TModalResult::Yes).Answer(TModalResult::No);
              Run([&] { session->DefaultSMLCommand(); });
          },
          QString(),
@@ -249,6 +250,55 @@ TEST_F(SmlWorkflowTest, AFileAnotherProgramChangedIsOfferedForReloadAndNeverOver
     EXPECT_TRUE(NewMessages().empty());
     EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Mira"));
     EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Save Complete"));
+}
+
+TEST_F(SmlWorkflowTest, AChangeOnDiskWhileAQuestionIsOpenIsOfferedOnlyAfterIt)
+{
+    // "Save changes?" is open when another program writes the file: the reload offer waits,
+    // and Yes to the old question does not write over the other program's file.
+    const QString file = WriteDocument(QStringLiteral("r.xml"));
+    Open(file);
+    view.Target = QStringLiteral("Altair");
+    NewMessages();
+    bool looked = true;
+    script.Answer(TModalResult::Yes).Meanwhile([&] {
+        writeFile(file, StationDocument(QStringLiteral("Rigel")));
+        looked = session->CheckSMLFileOnDisk();
+    });
+    script.Answer(TModalResult::Cancel);
+    EXPECT_FALSE(session->QueryClose());
+    EXPECT_FALSE(looked) << "the window is told to look again later";
+    EXPECT_EQ(NewMessages(), (std::vector<QString>{QStringLiteral("Save changes to %1?").arg(file),
+                                                   QStringLiteral("Save to another file?")}));
+    ASSERT_EQ(view.Reported.size(), 1u);
+    EXPECT_TRUE(view.Reported[0].contains(QStringLiteral("changed since it was opened")))
+        << view.Reported[0];
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Rigel"));
+
+    // Once no question is open, the change is offered.
+    script.Answer(TModalResult::Yes);
+    EXPECT_TRUE(session->CheckSMLFileOnDisk());
+    EXPECT_EQ(NewMessages().size(), 1u);
+    EXPECT_EQ(view.Target, QStringLiteral("Rigel"));
+}
+
+TEST_F(SmlWorkflowTest, ADeletedFileIsToldAndTheCloseAsksToWriteItAgain)
+{
+    const QString file = WriteDocument(QStringLiteral("deleted.xml"));
+    Open(file);
+    ASSERT_FALSE(view.Modified);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(session->CheckSMLFileOnDisk());
+    EXPECT_EQ(view.StatusPanel(5),
+              QStringLiteral("... deleted.xml was deleted by another program; Save writes it "
+                             "again"));
+    EXPECT_TRUE(view.Modified);
+    NewMessages();
+    script.Answer(TModalResult::Yes);
+    EXPECT_TRUE(session->QueryClose());
+    EXPECT_EQ(NewMessages(), std::vector<QString>{QStringLiteral("Save changes to %1?").arg(file)});
+    EXPECT_EQ(AttributeIn(file, "Target", "TargetName"), QStringLiteral("Vega"));
+    EXPECT_FALSE(view.Modified);
 }
 
 TEST_F(SmlWorkflowTest, TheDefaultDocumentAsksFirstAndCancelChangesNothing)
@@ -508,6 +558,48 @@ TEST_F(SmlWorkflowTest, AnUnwritableSaveTargetIsReportedAndChangesNoName)
     EXPECT_TRUE(view.State(TFileGroup::SML).Enabled)
         << "Open and Default SML stay usable after a failed save";
     EXPECT_TRUE(view.State(TFileGroup::SML).Ready) << "in the colour of a group ready for use";
+}
+
+TEST_F(SmlWorkflowTest, ASaveAsThatWritesNothingLeavesTheDocumentUnchanged)
+{
+    // Refused by the file system (the folder exists but takes no files, and the message says
+    // so truly), or because the target is the open recording: no stamp, no change, no
+    // question at close.
+    const QString recording = PathOf(QStringLiteral("open.wav"));
+    writeFile(recording, SmallRecording());
+    const struct {
+        QString Target;
+        QString Said;
+    } cases[] = {
+        {QStringLiteral("/proc/orvane-test.sml"),
+         QStringLiteral("The folder \"/proc\" does not take new files")},
+        {recording, QStringLiteral("open.wav is the open WAV recording.\r\nNothing was saved.")},
+    };
+    const QString file = WriteDocument(QStringLiteral("q.xml"));
+    Open(file);
+    OpenMedia(TFileGroup::WAV, recording);
+    const QString createdOn = view.CreatedOn;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Target.toStdString());
+        NewMessages();
+        errors.clear();
+        script.ChooseSave(c.Target);
+        if (c.Target == recording)
+            script.Answer(TModalResult::OK);
+        Run([&] { session->SaveSMLAsCommand(); });
+        const std::vector<QString> said = NewMessages();
+        EXPECT_TRUE(LastError().contains(c.Said) || (!said.empty() && said.back() == c.Said))
+            << LastError().toStdString();
+        EXPECT_FALSE(LastError().contains(QStringLiteral("does not exist")));
+        EXPECT_EQ(view.StatusPanel(1), QStringLiteral("Not saved"));
+        EXPECT_EQ(view.CreatedOn, createdOn);
+        EXPECT_EQ(session->TitleBlock()->Get_Version()->Get_CreatedOn(), createdOn);
+        EXPECT_FALSE(view.Modified);
+        EXPECT_TRUE(session->QueryClose());
+        EXPECT_TRUE(NewMessages().empty());
+        EXPECT_EQ(session->SMLFileName(), file);
+    }
+    EXPECT_EQ(readFile(file), StationDocument(QStringLiteral("Vega")));
 }
 
 TEST_F(SmlWorkflowTest, SaveBeforeAnyOpenDoesNothing)

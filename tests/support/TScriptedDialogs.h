@@ -47,22 +47,22 @@ public:
     // Queues the answer to the next message box.
     TScriptedDialogs &Answer(TModalResult result)
     {
-        return Queue({TKind::Message, result, {}, {}, {}});
+        return Queue({TKind::Message, result, {}, {}, {}, {}});
     }
     // Queues the file chosen in the next open dialog; empty cancels it.
     TScriptedDialogs &ChooseOpen(const QString &path)
     {
-        return Queue({TKind::Open, {}, path, {}, {}});
+        return Queue({TKind::Open, {}, path, {}, {}, {}});
     }
     // Queues the file chosen in the next save dialog; empty cancels it.
     TScriptedDialogs &ChooseSave(const QString &path)
     {
-        return Queue({TKind::Save, {}, path, {}, {}});
+        return Queue({TKind::Save, {}, path, {}, {}, {}});
     }
     // Queues the answer to the next print dialog.
     TScriptedDialogs &AnswerPrint(TPrintAnswer answer)
     {
-        return Queue({TKind::Print, {}, {}, std::move(answer), {}});
+        return Queue({TKind::Print, {}, {}, std::move(answer), {}, {}});
     }
     TScriptedDialogs &CancelPrint()
     {
@@ -71,7 +71,15 @@ public:
     // Queues the pages chosen in the next page setup; nullopt cancels it.
     TScriptedDialogs &ChoosePageSetup(const std::optional<QPageLayout> &layout)
     {
-        return Queue({TKind::PageSetup, {}, {}, {}, layout});
+        return Queue({TKind::PageSetup, {}, {}, {}, layout, {}});
+    }
+
+    // Runs action while the dialog of the answer queued last is open, before it answers (as
+    // the window's events run in a dialog's event loop).
+    TScriptedDialogs &Meanwhile(std::function<void()> action)
+    {
+        FScript.back().During = std::move(action);
+        return *this;
     }
 
     // Every dialog asked for so far, in order.
@@ -130,6 +138,7 @@ private:
         QString Path;
         TPrintAnswer Print;
         std::optional<QPageLayout> Layout;
+        std::function<void()> During;
     };
 
     TScriptedDialogs &Queue(TAnswer answer)
@@ -147,6 +156,8 @@ private:
         }
         TAnswer answer = FScript.front();
         FScript.pop_front();
+        if (answer.During)
+            answer.During();
         return answer;
     }
 
