@@ -1,6 +1,7 @@
 #include "app/TManualWindow.h"
 
 #include "app/CommandLine.h"
+#include "app/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -26,4 +27,5 @@ TManualWindow::TManualWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     const QFontMetrics metrics(text->font());
     resize(metrics.horizontalAdvance(QLatin1Char('M')) * 86, metrics.lineSpacing() * 30);
+    FitToScreen(*this);
 }

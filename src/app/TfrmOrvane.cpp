@@ -372,7 +372,8 @@ QWidget *TfrmOrvane::BuildBlockDiagram()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 24, 3, 3);
-    layout->addWidget(Named(new TBlockDiagramView(page), "imgBlockDiagram"));
+    layout->addWidget(Named(new TBlockDiagramView(page), "imgBlockDiagram"), 0,
+                      Qt::AlignLeft | Qt::AlignTop);
     return page;
 }
 
@@ -381,8 +382,8 @@ void TfrmOrvane::BuildPages()
     pcOrvane = Named(new QTabWidget(this), "pcOrvane");
     pcOrvane->setStatusTip(QStringLiteral(" "));
 
-    // An editing page scrolls when the window is smaller than it (a small screen, a large
-    // scale or font): every control stays reachable.
+    // A page scrolls when the window is smaller than it (a small screen, a large scale or
+    // font): every control and the whole block diagram stay reachable.
     const auto hosted = [](QWidget *page) {
         auto *sheet = new QScrollArea;
         sheet->setWidget(page);
@@ -404,12 +405,13 @@ void TfrmOrvane::BuildPages()
         QWidget *Page;
         const char *Name;
         const char *Caption;
-    } pages[] = {{tsKOVAStation, "tsKOVAStation", "KOVA Station"},
-                 {hosted(AntennaPage), "tsAntenna", "Antenna"},
-                 {hosted(ReceiverPage), "tsReceiver", "Receiver"},
-                 {BuildRawXMLPage(), "tsXML", "SML"},
-                 {BuildBlockDiagram(), "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
-                 {tsLog, "tsLog", "Log"}};
+    } pages[] = {
+        {tsKOVAStation, "tsKOVAStation", "KOVA Station"},
+        {hosted(AntennaPage), "tsAntenna", "Antenna"},
+        {hosted(ReceiverPage), "tsReceiver", "Receiver"},
+        {BuildRawXMLPage(), "tsXML", "SML"},
+        {hosted(BuildBlockDiagram()), "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
+        {tsLog, "tsLog", "Log"}};
     for (const auto &page : pages) {
         page.Page->setObjectName(QString::fromLatin1(page.Name));
         pcOrvane->addTab(page.Page, QString::fromLatin1(page.Caption));

@@ -4,7 +4,10 @@
 // texts whole and the block diagram is drawn in the screen's own pixels. Each case runs the
 // window in a child process of this test, with its own screen (Qt's offscreen platform
 // takes a screen configuration) and scale.
+#include "app/TBlockDiagramView.h"
+#include "app/TQtUserDialogs.h"
 #include "app/TfrmOrvane.h"
+#include "editor/TNumericEntry.h"
 #include "sheet/TBlockDiagram.h"
 #include "support/Controls.h"
 #include "support/TScriptedDialogs.h"
@@ -14,6 +17,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -29,11 +33,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -94,27 +101,45 @@ protected:
     }
 };
 
-// Scrolls the page's scroll area (if it has one) to control; true when control is then
-// wholly in sight within the window.
-bool Reachable(QWidget &window, QWidget &page, QWidget &control)
+// Scrolls the page's scroll area (if it has one) to part of control (the whole control when
+// not given); true when that part is then wholly in sight within the window.
+bool Reachable(QWidget &window, QWidget &page, QWidget &control, QRect part = {})
 {
+    if (part.isNull())
+        part = control.rect();
     QRect seen = page.rect();
     QWidget *seenIn = &page;
     for (QWidget *w = control.parentWidget(); w; w = w == &page ? nullptr : w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            // The whole control, not only a text field's cursor.
-            const QPoint centre = control.mapTo(scroll->widget(), control.rect().center());
-            scroll->ensureVisible(centre.x(), centre.y(), control.width() / 2 + 1,
-                                  control.height() / 2 + 1);
+            // The whole part, not only a text field's cursor.
+            const QPoint centre = control.mapTo(scroll->widget(), part.center());
+            scroll->ensureVisible(centre.x(), centre.y(), part.width() / 2 + 1,
+                                  part.height() / 2 + 1);
             seen = scroll->viewport()->rect();
             seenIn = scroll->viewport();
             break;
         }
     }
     QApplication::processEvents();
-    const QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
+    const QRect shown(control.mapTo(&window, part.topLeft()), part.size());
     const QRect room(seenIn->mapTo(&window, seen.topLeft()), seen.size());
     return room.contains(shown) && window.rect().contains(shown);
+}
+
+// Whether a number field shows its whole text: no digit cut at either edge.
+bool TextFits(const QLineEdit &field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    const QRect contents = field.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+                               .marginsRemoved(field.textMargins());
+    // The line edit keeps two pixels on each side of its text.
+    return QFontMetricsF(field.font()).horizontalAdvance(field.text()) <=
+           contents.width() - 4 + 0.5;
 }
 
 // Whether a button's or label's caption fits where the style draws it.
@@ -141,7 +166,67 @@ bool CaptionFits(const QWidget &control)
     return textWidth(button->text()) <= room.width() + 0.5;
 }
 
+// The dialog wholly on the screen's free area, each of its buttons with it.
+void ExpectOnScreen(const QWidget &dialog)
+{
+    const QRect room = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog.frameGeometry()))
+        << dialog.metaObject()->className() << " at " << dialog.frameGeometry().x() << ","
+        << dialog.frameGeometry().y() << " " << dialog.frameGeometry().width() << "x"
+        << dialog.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(&dialog)) {
+            EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << dialog.metaObject()->className() << " " << button->text().toStdString();
+        }
+    }
+}
+
+// Runs a modal dialog through open, checks where it appears and closes it.
+void ExpectModalOnScreen(const std::function<void()> &open)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ExpectOnScreen(*dialog);
+        dialog->close();
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
+
+TEST_P(DesktopFit, EveryDialogFitsTheScreen)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::processEvents();
+
+    // Help / "Manual", its Close button in sight.
+    window.mnuManualClick();
+    QApplication::processEvents();
+    ExpectOnScreen(*Ctl<QDialog>(window, "frmManual"));
+
+    // The file dialogs and a message box, as the program shows them.
+    TQtUserDialogs dialogs;
+    const TFileDialogSpec spec{QStringLiteral("Save SML As"),
+                               QStringLiteral("SML Files (*.sml)|*.sml"), QStringLiteral("sml"),
+                               dir.path(), QStringLiteral("station.sml")};
+    ExpectModalOnScreen([&dialogs, &spec] { dialogs.SaveFileName(spec); });
+    ExpectModalOnScreen([&dialogs, &spec] { dialogs.OpenFileName(spec); });
+    ExpectModalOnScreen([&dialogs] {
+        dialogs.MessageDlg(QStringLiteral("The SML file has changed on disk. Reload it?"),
+                           TMsgDlgButtons::YesNoCancel);
+    });
+}
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
 {
@@ -190,6 +275,13 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         EXPECT_FALSE(controls.isEmpty() && page.objectName() != "tsPrototypeBlockDiagram");
         for (QWidget *control : controls)
             EXPECT_TRUE(Reachable(window, page, *control)) << control->objectName().toStdString();
+        // Every number field shows its whole value (the default document's largest ones too).
+        for (const TNumericEntry *field : page.findChildren<TNumericEntry *>()) {
+            if (field->isVisibleTo(&page)) {
+                EXPECT_TRUE(TextFits(*field))
+                    << field->objectName().toStdString() << " " << field->text().toStdString();
+            }
+        }
         // No caption cut.
         for (QWidget *w : page.findChildren<QWidget *>()) {
             if (w->isVisibleTo(&page)) {
@@ -197,6 +289,22 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
                     << w->objectName().toStdString() << " " << w->metaObject()->className();
             }
         }
+    }
+
+    // The whole block diagram, every corner of it, by scrolling the page.
+    {
+        auto &page = *Ctl<QWidget>(window, "tsPrototypeBlockDiagram");
+        pages.setCurrentWidget(&page);
+        QApplication::processEvents();
+        QWidget &diagram = *Ctl<QWidget>(window, "imgBlockDiagram");
+        const QRect box = diagram.rect();
+        for (const QPoint corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            EXPECT_TRUE(Reachable(window, page, diagram, QRect(corner, QSize(1, 1))))
+                << "block diagram corner " << corner.x() << "," << corner.y();
+        // The box gives way only down to the drawing's right edge.
+        EXPECT_GE(box.width(), TBlockDiagramView::DrawingWidth);
+        EXPECT_EQ(box.height(), TBlockDiagramView::BoxSize.height());
     }
 
     // The status bar, with its panels whole.
