@@ -60,7 +60,6 @@ namespace
 {
 
 constexpr std::array<int, 6> PanelWidths{50, 150, 50, 250, 50, 150};
-constexpr int HintPanel = 3;
 
 // The client area the window asks for at first: 768 by 611 below its menu bar.
 constexpr QSize FirstClientSize(768, 611);
@@ -276,11 +275,11 @@ void TfrmOrvane::BuildStatusBar()
     auto *sbOrvane = Named(new TStatusBar(this), "sbOrvane");
     setStatusBar(sbOrvane);
     sbOrvane->setSizeGripEnabled(false);
-    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, HintPanel, sbOrvane);
+    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, sbOrvane);
     sbOrvane->addWidget(FPanels, 1);
-    FPanels->SetText(0, QStringLiteral("Stat:"));
-    FPanels->SetText(2, QStringLiteral("Hint:"));
-    FPanels->SetText(4, QStringLiteral("Event"));
+    FPanels->SetFixedText(0, QStringLiteral("Stat:"));
+    FPanels->SetFixedText(2, QStringLiteral("Hint:"));
+    FPanels->SetFixedText(4, QStringLiteral("Event"));
 }
 
 QWidget *TfrmOrvane::BuildSMLGroup()

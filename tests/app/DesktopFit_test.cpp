@@ -10,6 +10,7 @@
 #include "editor/TNumericEntry.h"
 #include "sheet/TBlockDiagram.h"
 #include "support/Controls.h"
+#include "support/StationFiles.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -166,6 +168,25 @@ bool CaptionFits(const QWidget &control)
     return textWidth(button->text()) <= room.width() + 0.5;
 }
 
+// Each status panel inside the bar, showing its whole text, or a text shortened in the middle
+// that fits, with the whole text as tooltip.
+void ExpectPanelsReadable(TfrmOrvane &window)
+{
+    const QStatusBar &bar = *window.statusBar();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto &panel = *Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
+        const QString whole = window.StatusPanel(i);
+        EXPECT_GE(panel.contentsRect().width(),
+                  std::ceil(QFontMetricsF(panel.font()).horizontalAdvance(panel.text())));
+        if (panel.text() != whole) {
+            EXPECT_TRUE(panel.text().contains(QChar(0x2026))) << panel.text().toStdString();
+            EXPECT_EQ(panel.toolTip(), whole);
+        }
+        EXPECT_TRUE(bar.rect().contains(QRect(panel.mapTo(&bar, QPoint(0, 0)), panel.size())));
+    }
+}
+
 // The dialog wholly on the screen's free area, each of its buttons with it.
 void ExpectOnScreen(const QWidget &dialog)
 {
@@ -307,7 +328,25 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         EXPECT_EQ(box.height(), TBlockDiagramView::BoxSize.height());
     }
 
-    // The status bar, with its panels whole.
+    // Opening a recording moves nothing: the status bar keeps its rows, the pages their room.
+    pages.setCurrentIndex(0);
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    const QStatusBar &bar = *window.statusBar();
+    const QRect barBefore = bar.geometry();
+    const QRect pagesBefore = pages.geometry();
+    const QString folder = dir.filePath(QStringLiteral("rec/2024"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::writeFile(folder + QStringLiteral("/hit-0042.wav"), SmallRecording());
+    window.OpenFiles({folder + QStringLiteral("/hit-0042.wav")});
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(bar.geometry(), barBefore) << window.StatusPanel(5).toStdString();
+    EXPECT_EQ(pages.geometry(), pagesBefore);
+    ExpectPanelsReadable(window);
+
+    // The texts the panels get in use: each whole, or shortened with its whole text as
+    // tooltip, and still no row more.
     const QString texts[] = {"Stat:",
                              "Doc about to close",
                              "File Does Not Exist so creating",
@@ -318,16 +357,13 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         window.SetStatusPanel(i, texts[i]);
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
-    const QStatusBar &bar = *window.statusBar();
     EXPECT_TRUE(window.rect().contains(bar.geometry()));
-    for (int i = 0; i < 6; ++i) {
-        const auto &panel = *Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
-        EXPECT_EQ(panel.text(), texts[i]);
-        EXPECT_GE(panel.contentsRect().width(),
-                  std::ceil(QFontMetricsF(panel.font()).horizontalAdvance(texts[i])))
-            << i;
-        EXPECT_TRUE(bar.rect().contains(QRect(panel.mapTo(&bar, QPoint(0, 0)), panel.size()))) << i;
-    }
+    EXPECT_EQ(bar.geometry(), barBefore);
+    ExpectPanelsReadable(window);
+    // The fixed captions are never shortened.
+    for (const int i : {0, 4})
+        EXPECT_EQ(Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1())->text(),
+                  texts[i]);
 
     // The block diagram in the screen's own pixels: the page shows what the drawing gives
     // at this scale, not a picture of logical pixels enlarged.
