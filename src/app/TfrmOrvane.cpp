@@ -290,6 +290,9 @@ QWidget *TfrmOrvane::BuildSMLGroup()
     auto *ledSMLOpen = Named(new TIndicatorLight(QStringLiteral("SML Open"), gbSML), "ledSMLOpen");
     btnOpenSMLFile = Named(new QPushButton(QStringLiteral("Open"), gbSML), "btnOpenSMLFile");
     btnSMLSave = Named(new QPushButton(QStringLiteral("&Save "), gbSML), "btnSMLSave");
+    // The caption's access key is the "&SML File" menu's too: Alt+S opens that menu at once
+    // (and Alt+S, S saves through it), so the button takes no key of its own.
+    btnSMLSave->setShortcut(QKeySequence());
     btnSMLSaveAs = Named(new QPushButton(QStringLiteral("Save As"), gbSML), "btnSMLSaveAs");
     btnDefaultSML = Named(new QPushButton(QStringLiteral("Default SML"), gbSML), "btnDefaultSML");
     edSMLFileName =

@@ -24,6 +24,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -38,6 +39,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -247,6 +249,44 @@ TEST_P(DesktopFit, EveryDialogFitsTheScreen)
         dialogs.MessageDlg(QStringLiteral("The SML file has changed on disk. Reload it?"),
                            TMsgDlgButtons::YesNoCancel);
     });
+}
+
+TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A document and a recording are open, so the WAV File menu and the Save button are
+    // enabled, and the focus is on a page.
+    const QString sml = dir.filePath(QStringLiteral("station.sml"));
+    testsupport::writeFile(sml, StationDocument(QStringLiteral("Vega")));
+    const QString wav = dir.filePath(QStringLiteral("hit.wav"));
+    testsupport::writeFile(wav, SmallRecording());
+    window.OpenFiles({sml, wav});
+    ASSERT_TRUE(Ctl<QWidget>(window, "btnSMLSave")->isEnabled());
+    Ctl<QWidget>(window, "edWAVFileName")->setFocus();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key Key;
+        const char *Menu;
+    } keys[] = {{Qt::Key_S, "mnuSMLFile"}, {Qt::Key_W, "mnuWAVFile"}};
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.Menu);
+        auto *menu = Ctl<QMenu>(window, key.Menu);
+        ASSERT_TRUE(menu->menuAction()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), key.Key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible())
+            << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+        menu->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
