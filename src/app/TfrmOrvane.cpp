@@ -501,6 +501,9 @@ void TfrmOrvane::FormCreate()
 {
     const TStoredWindow stored = ReadSettings();
     KeepOnScreen();
+    // Maximised over the normal place just set, as it was left.
+    if (stored.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
     pcOrvane->setCurrentIndex(0);
     mnuShowHintsClick();
     tsLog->SetUpLogger();
@@ -547,17 +550,27 @@ void TfrmOrvane::KeepOnScreen()
 void TfrmOrvane::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // Now the frame is known, or about to be.
+    // Now the frame is known, or about to be. A maximised window is the window manager's
+    // to place; its normal place was fitted at the start.
     if (!FPlaced) {
         FPlaced = true;
-        KeepOnScreen();
+        if (!isMaximized())
+            KeepOnScreen();
     }
 }
 
 void TfrmOrvane::WriteSettings()
 {
-    WriteWindowSettings(FSettingsFile, pos(), size(), FSession->SMLFileName(),
-                        FSession->RecentSMLFiles());
+    // A maximised window stores the place it goes back to, as pos() and size() would give
+    // there: the frame's corner and the client area.
+    TWindowState state{pos(), size(), isMaximized()};
+    if (state.Maximized) {
+        const QRect normal = normalGeometry();
+        const QPoint frame = geometry().topLeft() - pos();
+        state.Position = normal.topLeft() - frame;
+        state.Size = normal.size();
+    }
+    WriteWindowSettings(FSettingsFile, state, FSession->SMLFileName(), FSession->RecentSMLFiles());
 }
 
 // --- The title bar ---

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -287,6 +288,41 @@ TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
         menu->close();
         QApplication::processEvents();
     }
+}
+
+TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("Orvane.conf");
+    QSize normal;
+    {
+        TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
+        window.show();
+        QApplication::processEvents();
+        normal = window.size();
+        window.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.isMaximized());
+        ASSERT_NE(window.size(), normal);
+        window.close();
+    }
+    const QSettings stored(settings, QSettings::IniFormat);
+    EXPECT_EQ(QSize(stored.value("Width").toInt(), stored.value("Height").toInt()), normal);
+    EXPECT_TRUE(stored.value("Maximized").toBool());
+
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized());
+    // Back to normal, it has the size it had before it was maximised.
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), normal);
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
