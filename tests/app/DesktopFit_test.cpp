@@ -4,6 +4,7 @@
 // texts whole and the block diagram is drawn in the screen's own pixels. Each case runs the
 // window in a child process of this test, with its own screen (Qt's offscreen platform
 // takes a screen configuration) and scale.
+#include "about/TfrmAbout.h"
 #include "app/TBlockDiagramView.h"
 #include "app/TQtUserDialogs.h"
 #include "app/TfrmOrvane.h"
@@ -323,6 +324,32 @@ TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
     QApplication::processEvents();
     EXPECT_EQ(window.size(), normal);
     EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+TEST_P(DesktopFit, TheAboutBoxIsCentredOnTheWindow)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::processEvents();
+    TfrmAbout about(&window);
+    // Wherever the window is: first where it opened, then moved.
+    for (const QPoint moved : {QPoint(), QPoint(-20, 10)}) {
+        window.move(window.pos() + moved);
+        QApplication::processEvents();
+        about.ShowVersion();
+        QApplication::processEvents();
+        ExpectOnScreen(about);
+        EXPECT_LE(
+            (about.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(),
+            40)
+            << "about at " << about.frameGeometry().x() << "," << about.frameGeometry().y();
+        about.OKButtonClick();
+    }
 }
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
