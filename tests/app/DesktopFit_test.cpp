@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -238,7 +239,13 @@ TEST_P(DesktopFit, EveryDialogFitsTheScreen)
     // Help / "Manual", its Close button in sight.
     window.mnuManualClick();
     QApplication::processEvents();
-    ExpectOnScreen(*Ctl<QDialog>(window, "frmManual"));
+    auto &manual = *Ctl<QDialog>(window, "frmManual");
+    ExpectOnScreen(manual);
+    // Its lines whole, with no sideways scrolling, wherever the screen has the room.
+    const QScrollBar &sideways = *Ctl<QPlainTextEdit>(manual, "moManual")->horizontalScrollBar();
+    if (manual.frameGeometry().width() < manual.screen()->availableGeometry().width() - 20) {
+        EXPECT_EQ(sideways.maximum(), 0) << manual.width();
+    }
 
     // The file dialogs and a message box, as the program shows them.
     TQtUserDialogs dialogs;
