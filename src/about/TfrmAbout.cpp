@@ -70,7 +70,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About box:"));
     setFixedSize(DesignWidth, 300);
-    move(440, 187);
+    // No place of its own: each show centres it on the main window, kept on that screen.
     setModal(false);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(192, 220, 192));

@@ -22,9 +22,10 @@ public:
     const QString &VersionFileName() const { return FVersionFileName; }
     void SetVersionFileName(const QString &fileName) { FVersionFileName = fileName; }
 
-    // Fills the box afresh from the version data, shows it without blocking and returns the
-    // file version text. Without version data the memo and lblComments are empty and the
-    // other labels keep their texts; nothing is reported.
+    // Fills the box afresh from the version data, shows it without blocking, centred on its
+    // parent (on the screen where it has none), and returns the file version text. Without version
+    // data the memo and lblComments are empty and the other labels keep their texts; nothing is
+    // reported.
     QString ShowVersion();
 
     // Hides the box; it can be shown again at any time.

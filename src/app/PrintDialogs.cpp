@@ -1,5 +1,7 @@
 #include "app/PrintDialogs.h"
 
+#include "app/ScreenFit.h"
+
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +36,7 @@ std::optional<TPrintTarget> RunPrintDialog(const QPageLayout &layout, QWidget *p
     // One sheet of one or two pages: there is nothing to choose a part of.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    FitToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return PrintTargetOf(std::move(printer));
@@ -43,6 +46,7 @@ bool RunPageSetupDialog(QPageLayout &layout, QWidget *parent)
 {
     const std::unique_ptr<QPrinter> printer = PrinterFor(layout);
     QPageSetupDialog dialog(printer.get(), parent);
+    FitToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     layout = printer->pageLayout();

@@ -6,8 +6,16 @@
 
 TBlockDiagramView::TBlockDiagramView(QWidget *parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    setMaximumSize(758, 513);
+    // The box gives way only down to the drawing's right edge: where the page is smaller
+    // still (a small screen, a large scale) the page scrolls to the rest of it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMinimumSize(DrawingWidth, BoxSize.height());
+    setMaximumSize(BoxSize);
+}
+
+QSize TBlockDiagramView::sizeHint() const
+{
+    return BoxSize;
 }
 
 const QPixmap &TBlockDiagramView::Picture()

@@ -13,6 +13,11 @@ class TBlockDiagramView : public QWidget
 public:
     explicit TBlockDiagramView(QWidget *parent = nullptr);
 
+    // The box, 758 by 513 pixels; its drawing's right edge lies 748 pixels in.
+    static constexpr QSize BoxSize{758, 513};
+    static constexpr int DrawingWidth = 748;
+    QSize sizeHint() const override;
+
     // The drawing for the current device pixel ratio, made when first needed.
     const QPixmap &Picture();
 

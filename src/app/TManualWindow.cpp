@@ -1,12 +1,18 @@
 #include "app/TManualWindow.h"
 
 #include "app/CommandLine.h"
+#include "app/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 TManualWindow::TManualWindow(QWidget *parent) : QDialog(parent)
 {
@@ -24,6 +30,16 @@ TManualWindow::TManualWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(buttons);
+    // As wide as its longest line, 30 lines high; smaller only where the screen is.
     const QFontMetrics metrics(text->font());
-    resize(metrics.horizontalAdvance(QLatin1Char('M')) * 86, metrics.lineSpacing() * 30);
+    int longest = 0;
+    for (const QString &line : text->toPlainText().split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int chrome = 2 * text->frameWidth() +
+                       2 * static_cast<int>(std::ceil(text->document()->documentMargin())) +
+                       text->cursorWidth() +
+                       text->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text);
+    const QMargins margins = layout->contentsMargins();
+    resize(longest + chrome + margins.left() + margins.right(), metrics.lineSpacing() * 30);
+    FitToScreen(*this);
 }

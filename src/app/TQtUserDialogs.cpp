@@ -1,6 +1,7 @@
 #include "app/TQtUserDialogs.h"
 
 #include "app/PrintDialogs.h"
+#include "app/ScreenFit.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -71,6 +72,7 @@ QWidget *DialogOwner()
 
 QString Run(QFileDialog &dialog)
 {
+    FitToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();

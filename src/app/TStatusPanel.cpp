@@ -34,11 +34,11 @@ void TStatusPanel::SetFullText(const QString &text)
     ShowFitting();
 }
 
-int TStatusPanel::NeededWidth() const
+int TStatusPanel::NeededWidth(const QString &text) const
 {
     // The text's own width with its fractions, as it is drawn at any scale.
-    const qreal text = QFontMetricsF(font()).horizontalAdvance(FFullText);
-    return static_cast<int>(std::ceil(text)) + Chrome(*this);
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(text);
+    return static_cast<int>(std::ceil(width)) + Chrome(*this);
 }
 
 void TStatusPanel::resizeEvent(QResizeEvent *event)
@@ -58,8 +58,7 @@ void TStatusPanel::ShowFitting()
     setToolTip(shown == FFullText ? QString() : FFullText);
 }
 
-TStatusPanels::TStatusPanels(const std::vector<int> &widths, int stretchIndex, QWidget *parent)
-    : QWidget(parent), FStretch(stretchIndex)
+TStatusPanels::TStatusPanels(const std::vector<int> &widths, QWidget *parent) : QWidget(parent)
 {
     for (const int width : widths) {
         auto *panel = new TStatusPanel(width, this);
@@ -73,6 +72,12 @@ void TStatusPanels::SetText(int index, const QString &text)
 {
     FPanels[size_t(index)]->SetFullText(text);
     Arrange();
+}
+
+void TStatusPanels::SetFixedText(int index, const QString &text)
+{
+    FPanels[size_t(index)]->KeepRoomFor(text);
+    SetText(index, text);
 }
 
 int TStatusPanels::RowHeight() const
@@ -100,15 +105,11 @@ void TStatusPanels::Arrange()
 {
     const int room = std::max(width(), 1);
     const int height = RowHeight();
-    // The rows are chosen by the design width of the hint panel, not by its text: a long
-    // hint under the mouse never makes the bar jump.
+    // The rows are chosen by the panels' layout widths, not by their texts.
     std::vector<QRect> places;
     int x = 0, y = 0, rows = 1;
-    for (std::size_t i = 0; i < FPanels.size(); ++i) {
-        const TStatusPanel &panel = *FPanels[i];
-        const int wanted = int(i) == FStretch ? panel.DesignWidth()
-                                              : std::max(panel.NeededWidth(), panel.DesignWidth());
-        const int width = std::min(wanted, room);
+    for (const TStatusPanel *panel : FPanels) {
+        const int width = std::min(panel->LayoutWidth(), room);
         if (x > 0 && x + width > room) {
             x = 0;
             y += height + Spacing;
@@ -117,30 +118,35 @@ void TStatusPanels::Arrange()
         places.emplace_back(x, y, width, height);
         x += width + Spacing;
     }
-    // The hint panel grows as its text needs, as far as its row has room.
-    if (FStretch >= 0 && std::size_t(FStretch) < places.size()) {
-        QRect &hint = places[size_t(FStretch)];
-        const auto behind = [&hint](const QRect &other) {
-            return other.y() == hint.y() && other.x() > hint.x();
-        };
-        int after = 0;
-        for (const QRect &other : places)
-            if (behind(other))
-                after += other.width() + Spacing;
-        const int free = room - hint.x() - after;
-        const int grown =
-            std::max(hint.width(), std::min(FPanels[size_t(FStretch)]->NeededWidth(), free));
-        const int shift = grown - hint.width();
-        for (QRect &other : places)
-            if (behind(other))
-                other.translate(shift, 0);
-        hint.setWidth(grown);
-    }
+    for (int row = 0; row < rows; ++row)
+        Widen(places, row * (height + Spacing), room);
     for (std::size_t i = 0; i < FPanels.size(); ++i)
         FPanels[i]->setGeometry(places[i]);
     if (rows != FRows) {
         FRows = rows;
         updateGeometry();
+    }
+}
+
+void TStatusPanels::Widen(std::vector<QRect> &places, int row, int room) const
+{
+    int used = 0;
+    for (const QRect &place : places)
+        if (place.y() == row)
+            used = std::max(used, place.right() + 1);
+    int free = room - used;
+    int shift = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        QRect &place = places[i];
+        if (place.y() != row)
+            continue;
+        place.translate(shift, 0);
+        const int grown = std::min(FPanels[i]->NeededWidth() - place.width(), free);
+        if (grown > 0) {
+            place.setWidth(place.width() + grown);
+            free -= grown;
+            shift += grown;
+        }
     }
 }
 

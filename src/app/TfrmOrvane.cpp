@@ -60,7 +60,6 @@ namespace
 {
 
 constexpr std::array<int, 6> PanelWidths{50, 150, 50, 250, 50, 150};
-constexpr int HintPanel = 3;
 
 // The client area the window asks for at first: 768 by 611 below its menu bar.
 constexpr QSize FirstClientSize(768, 611);
@@ -276,11 +275,11 @@ void TfrmOrvane::BuildStatusBar()
     auto *sbOrvane = Named(new TStatusBar(this), "sbOrvane");
     setStatusBar(sbOrvane);
     sbOrvane->setSizeGripEnabled(false);
-    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, HintPanel, sbOrvane);
+    FPanels = new TStatusPanels({PanelWidths.begin(), PanelWidths.end()}, sbOrvane);
     sbOrvane->addWidget(FPanels, 1);
-    FPanels->SetText(0, QStringLiteral("Stat:"));
-    FPanels->SetText(2, QStringLiteral("Hint:"));
-    FPanels->SetText(4, QStringLiteral("Event"));
+    FPanels->SetFixedText(0, QStringLiteral("Stat:"));
+    FPanels->SetFixedText(2, QStringLiteral("Hint:"));
+    FPanels->SetFixedText(4, QStringLiteral("Event"));
 }
 
 QWidget *TfrmOrvane::BuildSMLGroup()
@@ -291,6 +290,9 @@ QWidget *TfrmOrvane::BuildSMLGroup()
     auto *ledSMLOpen = Named(new TIndicatorLight(QStringLiteral("SML Open"), gbSML), "ledSMLOpen");
     btnOpenSMLFile = Named(new QPushButton(QStringLiteral("Open"), gbSML), "btnOpenSMLFile");
     btnSMLSave = Named(new QPushButton(QStringLiteral("&Save "), gbSML), "btnSMLSave");
+    // The caption's access key is the "&SML File" menu's too: Alt+S opens that menu at once
+    // (and Alt+S, S saves through it), so the button takes no key of its own.
+    btnSMLSave->setShortcut(QKeySequence());
     btnSMLSaveAs = Named(new QPushButton(QStringLiteral("Save As"), gbSML), "btnSMLSaveAs");
     btnDefaultSML = Named(new QPushButton(QStringLiteral("Default SML"), gbSML), "btnDefaultSML");
     edSMLFileName =
@@ -372,7 +374,8 @@ QWidget *TfrmOrvane::BuildBlockDiagram()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 24, 3, 3);
-    layout->addWidget(Named(new TBlockDiagramView(page), "imgBlockDiagram"));
+    layout->addWidget(Named(new TBlockDiagramView(page), "imgBlockDiagram"), 0,
+                      Qt::AlignLeft | Qt::AlignTop);
     return page;
 }
 
@@ -381,8 +384,8 @@ void TfrmOrvane::BuildPages()
     pcOrvane = Named(new QTabWidget(this), "pcOrvane");
     pcOrvane->setStatusTip(QStringLiteral(" "));
 
-    // An editing page scrolls when the window is smaller than it (a small screen, a large
-    // scale or font): every control stays reachable.
+    // A page scrolls when the window is smaller than it (a small screen, a large scale or
+    // font): every control and the whole block diagram stay reachable.
     const auto hosted = [](QWidget *page) {
         auto *sheet = new QScrollArea;
         sheet->setWidget(page);
@@ -404,12 +407,13 @@ void TfrmOrvane::BuildPages()
         QWidget *Page;
         const char *Name;
         const char *Caption;
-    } pages[] = {{tsKOVAStation, "tsKOVAStation", "KOVA Station"},
-                 {hosted(AntennaPage), "tsAntenna", "Antenna"},
-                 {hosted(ReceiverPage), "tsReceiver", "Receiver"},
-                 {BuildRawXMLPage(), "tsXML", "SML"},
-                 {BuildBlockDiagram(), "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
-                 {tsLog, "tsLog", "Log"}};
+    } pages[] = {
+        {tsKOVAStation, "tsKOVAStation", "KOVA Station"},
+        {hosted(AntennaPage), "tsAntenna", "Antenna"},
+        {hosted(ReceiverPage), "tsReceiver", "Receiver"},
+        {BuildRawXMLPage(), "tsXML", "SML"},
+        {hosted(BuildBlockDiagram()), "tsPrototypeBlockDiagram", "Prototype Block Diagram"},
+        {tsLog, "tsLog", "Log"}};
     for (const auto &page : pages) {
         page.Page->setObjectName(QString::fromLatin1(page.Name));
         pcOrvane->addTab(page.Page, QString::fromLatin1(page.Caption));
@@ -502,6 +506,9 @@ void TfrmOrvane::FormCreate()
 {
     const TStoredWindow stored = ReadSettings();
     KeepOnScreen();
+    // Maximised over the normal place just set, as it was left.
+    if (stored.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
     pcOrvane->setCurrentIndex(0);
     mnuShowHintsClick();
     tsLog->SetUpLogger();
@@ -548,17 +555,28 @@ void TfrmOrvane::KeepOnScreen()
 void TfrmOrvane::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // Now the frame is known, or about to be.
+    // Now the frame is known, or about to be. A maximised window is the window manager's
+    // to place; its normal place was fitted at the start.
     if (!FPlaced) {
         FPlaced = true;
-        KeepOnScreen();
+        if (!isMaximized())
+            KeepOnScreen();
     }
 }
 
 void TfrmOrvane::WriteSettings()
 {
+    // A maximised window stores the place it goes back to, as pos() and size() would give
+    // there: the frame's corner and the client area.
+    TWindowState state{pos(), size(), isMaximized()};
+    if (state.Maximized) {
+        const QRect normal = normalGeometry();
+        const QPoint frame = geometry().topLeft() - pos();
+        state.Position = normal.topLeft() - frame;
+        state.Size = normal.size();
+    }
     // Another window may have written its recent files since this one started.
-    WriteWindowSettings(FSettingsFile, pos(), size(), FSession->SMLFileName(),
+    WriteWindowSettings(FSettingsFile, state, FSession->SMLFileName(),
                         FSession->RecentSMLFilesMergedWith(ReadRecentFiles(FSettingsFile)));
 }
 

@@ -17,6 +17,7 @@ const QString KeySMLFile = QStringLiteral("SMLFile");
 const QString KeyRecentFiles = QStringLiteral("RecentFiles");
 const QString KeyWidth = QStringLiteral("Width");
 const QString KeyHeight = QStringLiteral("Height");
+const QString KeyMaximized = QStringLiteral("Maximized");
 
 std::unique_ptr<QSettings> OpenSettings(const QString &file)
 {
@@ -80,6 +81,7 @@ TStoredWindow ReadWindowSettings(const QString &file)
     const std::optional<int> height = ReadInteger(*KOVANetReg, KeyHeight);
     if (width && height && *width > 0 && *height > 0)
         stored.Size = QSize(*width, *height);
+    stored.Maximized = KOVANetReg->value(KeyMaximized).toString() == QStringLiteral("true");
     const auto resetStore = [&KOVANetReg, &stored] {
         KOVANetReg->setValue(KeyLeft, 10);
         KOVANetReg->setValue(KeyTop, 100);
@@ -96,14 +98,15 @@ TStoredWindow ReadWindowSettings(const QString &file)
     return stored;
 }
 
-void WriteWindowSettings(const QString &file, QPoint position, QSize size, const QString &smlFile,
+void WriteWindowSettings(const QString &file, const TWindowState &window, const QString &smlFile,
                          const QStringList &recentFiles)
 {
     const std::unique_ptr<QSettings> KOVANetReg = OpenSettings(file);
-    KOVANetReg->setValue(KeyLeft, position.x());
-    KOVANetReg->setValue(KeyTop, position.y());
-    KOVANetReg->setValue(KeyWidth, size.width());
-    KOVANetReg->setValue(KeyHeight, size.height());
+    KOVANetReg->setValue(KeyLeft, window.Position.x());
+    KOVANetReg->setValue(KeyTop, window.Position.y());
+    KOVANetReg->setValue(KeyWidth, window.Size.width());
+    KOVANetReg->setValue(KeyHeight, window.Size.height());
+    KOVANetReg->setValue(KeyMaximized, window.Maximized);
     KOVANetReg->setValue(KeySMLFile, StoredPath(smlFile));
     // Plain text as long as every name is UTF-8.
     QVariantList recent;

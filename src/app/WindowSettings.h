@@ -18,17 +18,27 @@ struct TStoredWindow {
     std::optional<QString> SMLFile;
     // The SML files opened or saved last, newest first; read whatever else the store holds.
     QStringList RecentFiles;
-    // The window's size at the last close; nothing when not stored or not two positive
-    // integers.
+    // The window's normal size at the last close (its size when not maximised); nothing
+    // when not stored or not two positive integers.
     std::optional<QSize> Size;
+    // Whether it was maximised at the last close.
+    bool Maximized = false;
+};
+
+// The window's place as a close leaves it: its normal position and size, and whether it is
+// maximised over them.
+struct TWindowState {
+    QPoint Position;
+    QSize Size;
+    bool Maximized = false;
 };
 
 // file names the settings file; empty means the per-user store.
 TStoredWindow ReadWindowSettings(const QString &file);
 
-// Stores the position and size, the SML file and the recent files. A store that cannot be
+// Stores the window's place, the SML file and the recent files. A store that cannot be
 // written is reported on standard error; the window closes all the same.
-void WriteWindowSettings(const QString &file, QPoint position, QSize size, const QString &smlFile,
+void WriteWindowSettings(const QString &file, const TWindowState &window, const QString &smlFile,
                          const QStringList &recentFiles);
 
 // The recent files the store holds now (another window may have written them).

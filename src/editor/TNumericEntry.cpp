@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,20 @@ TNumericEntry::TNumericEntry(QWidget *parent) : QLineEdit(parent)
         }
     });
     connect(this, &QLineEdit::textChanged, this, [this] { CheckText(); });
+}
+
+QSize TNumericEntry::minimumSizeHint() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The line edit keeps two pixels of air on each side of its text; the text margins hold
+    // what is drawn beside it (a spin field's buttons).
+    const QMargins margins = textMargins();
+    const qreal text = QFontMetricsF(font()).horizontalAdvance(FOldText);
+    const QSize contents(static_cast<int>(std::ceil(text)) + 4 + margins.left() + margins.right(),
+                         fontMetrics().height());
+    const QSize needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this);
+    return QLineEdit::minimumSizeHint().expandedTo(QSize(needed.width(), 0));
 }
 
 std::int32_t TNumericEntry::ValueAsInt() const
@@ -121,6 +138,7 @@ void TNumericEntry::Reformat()
     setText(FOldText);
     FApplying = false;
     SetState(TState::Normal);
+    updateGeometry();
 }
 
 void TNumericEntry::SetColorDefault(const QColor &c)
@@ -162,6 +180,7 @@ void TNumericEntry::Apply(double x, std::optional<std::int64_t> exact)
     // The old text is brought up to date first, so that a handler that sets the
     // value again compares against what is now shown.
     FOldText = shown;
+    updateGeometry();
     if (changed && !FLoading)
         emit OnValueChanged();
     emit StateChanged();
@@ -214,6 +233,7 @@ void TNumericEntry::Revert()
     setText(FOldText);
     FApplying = false;
     SetState(TState::Normal);
+    updateGeometry();
 }
 
 void TNumericEntry::StepUp()

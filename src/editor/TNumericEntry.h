@@ -83,6 +83,10 @@ public:
     // While loading, value changes do not emit OnValueChanged (false by default).
     void SetLoading(bool loading) { FLoading = loading; }
 
+    // Never narrower than the committed value's text: a page too small for its fields
+    // scrolls rather than cut off digits.
+    QSize minimumSizeHint() const override;
+
     // Commits the typed text as Return does: an empty text reads as "0"; invalid
     // text leaves the value alone, beeps, selects the bad characters and shows
     // the error state.

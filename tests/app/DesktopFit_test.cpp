@@ -4,9 +4,14 @@
 // texts whole and the block diagram is drawn in the screen's own pixels. Each case runs the
 // window in a child process of this test, with its own screen (Qt's offscreen platform
 // takes a screen configuration) and scale.
+#include "about/TfrmAbout.h"
+#include "app/TBlockDiagramView.h"
+#include "app/TQtUserDialogs.h"
 #include "app/TfrmOrvane.h"
+#include "editor/TNumericEntry.h"
 #include "sheet/TBlockDiagram.h"
 #include "support/Controls.h"
+#include "support/StationFiles.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TestSupport.h"
 
@@ -14,10 +19,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,14 +34,20 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -94,27 +108,45 @@ protected:
     }
 };
 
-// Scrolls the page's scroll area (if it has one) to control; true when control is then
-// wholly in sight within the window.
-bool Reachable(QWidget &window, QWidget &page, QWidget &control)
+// Scrolls the page's scroll area (if it has one) to part of control (the whole control when
+// not given); true when that part is then wholly in sight within the window.
+bool Reachable(QWidget &window, QWidget &page, QWidget &control, QRect part = {})
 {
+    if (part.isNull())
+        part = control.rect();
     QRect seen = page.rect();
     QWidget *seenIn = &page;
     for (QWidget *w = control.parentWidget(); w; w = w == &page ? nullptr : w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            // The whole control, not only a text field's cursor.
-            const QPoint centre = control.mapTo(scroll->widget(), control.rect().center());
-            scroll->ensureVisible(centre.x(), centre.y(), control.width() / 2 + 1,
-                                  control.height() / 2 + 1);
+            // The whole part, not only a text field's cursor.
+            const QPoint centre = control.mapTo(scroll->widget(), part.center());
+            scroll->ensureVisible(centre.x(), centre.y(), part.width() / 2 + 1,
+                                  part.height() / 2 + 1);
             seen = scroll->viewport()->rect();
             seenIn = scroll->viewport();
             break;
         }
     }
     QApplication::processEvents();
-    const QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
+    const QRect shown(control.mapTo(&window, part.topLeft()), part.size());
     const QRect room(seenIn->mapTo(&window, seen.topLeft()), seen.size());
     return room.contains(shown) && window.rect().contains(shown);
+}
+
+// Whether a number field shows its whole text: no digit cut at either edge.
+bool TextFits(const QLineEdit &field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    const QRect contents = field.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+                               .marginsRemoved(field.textMargins());
+    // The line edit keeps two pixels on each side of its text.
+    return QFontMetricsF(field.font()).horizontalAdvance(field.text()) <=
+           contents.width() - 4 + 0.5;
 }
 
 // Whether a button's or label's caption fits where the style draws it.
@@ -141,7 +173,191 @@ bool CaptionFits(const QWidget &control)
     return textWidth(button->text()) <= room.width() + 0.5;
 }
 
+// Each status panel inside the bar, showing its whole text, or a text shortened in the middle
+// that fits, with the whole text as tooltip.
+void ExpectPanelsReadable(TfrmOrvane &window)
+{
+    const QStatusBar &bar = *window.statusBar();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto &panel = *Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
+        const QString whole = window.StatusPanel(i);
+        EXPECT_GE(panel.contentsRect().width(),
+                  std::ceil(QFontMetricsF(panel.font()).horizontalAdvance(panel.text())));
+        if (panel.text() != whole) {
+            EXPECT_TRUE(panel.text().contains(QChar(0x2026))) << panel.text().toStdString();
+            EXPECT_EQ(panel.toolTip(), whole);
+        }
+        EXPECT_TRUE(bar.rect().contains(QRect(panel.mapTo(&bar, QPoint(0, 0)), panel.size())));
+    }
+}
+
+// The dialog wholly on the screen's free area, each of its buttons with it.
+void ExpectOnScreen(const QWidget &dialog)
+{
+    const QRect room = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog.frameGeometry()))
+        << dialog.metaObject()->className() << " at " << dialog.frameGeometry().x() << ","
+        << dialog.frameGeometry().y() << " " << dialog.frameGeometry().width() << "x"
+        << dialog.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(&dialog)) {
+            EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << dialog.metaObject()->className() << " " << button->text().toStdString();
+        }
+    }
+}
+
+// Runs a modal dialog through open, checks where it appears and closes it.
+void ExpectModalOnScreen(const std::function<void()> &open)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ExpectOnScreen(*dialog);
+        dialog->close();
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
+
+TEST_P(DesktopFit, EveryDialogFitsTheScreen)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::processEvents();
+
+    // Help / "Manual", its Close button in sight.
+    window.mnuManualClick();
+    QApplication::processEvents();
+    auto &manual = *Ctl<QDialog>(window, "frmManual");
+    ExpectOnScreen(manual);
+    // Its lines whole, with no sideways scrolling, wherever the screen has the room.
+    const QScrollBar &sideways = *Ctl<QPlainTextEdit>(manual, "moManual")->horizontalScrollBar();
+    if (manual.frameGeometry().width() < manual.screen()->availableGeometry().width() - 20) {
+        EXPECT_EQ(sideways.maximum(), 0) << manual.width();
+    }
+
+    // The file dialogs and a message box, as the program shows them.
+    TQtUserDialogs dialogs;
+    const TFileDialogSpec spec{QStringLiteral("Save SML As"),
+                               QStringLiteral("SML Files (*.sml)|*.sml"), QStringLiteral("sml"),
+                               dir.path(), QStringLiteral("station.sml")};
+    ExpectModalOnScreen([&dialogs, &spec] { dialogs.SaveFileName(spec); });
+    ExpectModalOnScreen([&dialogs, &spec] { dialogs.OpenFileName(spec); });
+    ExpectModalOnScreen([&dialogs] {
+        dialogs.MessageDlg(QStringLiteral("The SML file has changed on disk. Reload it?"),
+                           TMsgDlgButtons::YesNoCancel);
+    });
+}
+
+TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A document and a recording are open, so the WAV File menu and the Save button are
+    // enabled, and the focus is on a page.
+    const QString sml = dir.filePath(QStringLiteral("station.sml"));
+    testsupport::writeFile(sml, StationDocument(QStringLiteral("Vega")));
+    const QString wav = dir.filePath(QStringLiteral("hit.wav"));
+    testsupport::writeFile(wav, SmallRecording());
+    window.OpenFiles({sml, wav});
+    ASSERT_TRUE(Ctl<QWidget>(window, "btnSMLSave")->isEnabled());
+    Ctl<QWidget>(window, "edWAVFileName")->setFocus();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key Key;
+        const char *Menu;
+    } keys[] = {{Qt::Key_S, "mnuSMLFile"}, {Qt::Key_W, "mnuWAVFile"}};
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.Menu);
+        auto *menu = Ctl<QMenu>(window, key.Menu);
+        ASSERT_TRUE(menu->menuAction()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), key.Key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible())
+            << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("Orvane.conf");
+    QSize normal;
+    {
+        TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
+        window.show();
+        QApplication::processEvents();
+        normal = window.size();
+        window.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.isMaximized());
+        ASSERT_NE(window.size(), normal);
+        window.close();
+    }
+    const QSettings stored(settings, QSettings::IniFormat);
+    EXPECT_EQ(QSize(stored.value("Width").toInt(), stored.value("Height").toInt()), normal);
+    EXPECT_TRUE(stored.value("Maximized").toBool());
+
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized());
+    // Back to normal, it has the size it had before it was maximised.
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), normal);
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+TEST_P(DesktopFit, TheAboutBoxIsCentredOnTheWindow)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable)) {
+        RunInChild();
+        return;
+    }
+    QTemporaryDir dir;
+    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
+    window.show();
+    QApplication::processEvents();
+    TfrmAbout about(&window);
+    // Wherever the window is: first where it opened, then moved.
+    for (const QPoint moved : {QPoint(), QPoint(-20, 10)}) {
+        window.move(window.pos() + moved);
+        QApplication::processEvents();
+        about.ShowVersion();
+        QApplication::processEvents();
+        ExpectOnScreen(about);
+        EXPECT_LE(
+            (about.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(),
+            40)
+            << "about at " << about.frameGeometry().x() << "," << about.frameGeometry().y();
+        about.OKButtonClick();
+    }
+}
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
 {
@@ -190,6 +406,13 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         EXPECT_FALSE(controls.isEmpty() && page.objectName() != "tsPrototypeBlockDiagram");
         for (QWidget *control : controls)
             EXPECT_TRUE(Reachable(window, page, *control)) << control->objectName().toStdString();
+        // Every number field shows its whole value (the default document's largest ones too).
+        for (const TNumericEntry *field : page.findChildren<TNumericEntry *>()) {
+            if (field->isVisibleTo(&page)) {
+                EXPECT_TRUE(TextFits(*field))
+                    << field->objectName().toStdString() << " " << field->text().toStdString();
+            }
+        }
         // No caption cut.
         for (QWidget *w : page.findChildren<QWidget *>()) {
             if (w->isVisibleTo(&page)) {
@@ -199,7 +422,41 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         }
     }
 
-    // The status bar, with its panels whole.
+    // The whole block diagram, every corner of it, by scrolling the page.
+    {
+        auto &page = *Ctl<QWidget>(window, "tsPrototypeBlockDiagram");
+        pages.setCurrentWidget(&page);
+        QApplication::processEvents();
+        QWidget &diagram = *Ctl<QWidget>(window, "imgBlockDiagram");
+        const QRect box = diagram.rect();
+        for (const QPoint corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            EXPECT_TRUE(Reachable(window, page, diagram, QRect(corner, QSize(1, 1))))
+                << "block diagram corner " << corner.x() << "," << corner.y();
+        // The box gives way only down to the drawing's right edge.
+        EXPECT_GE(box.width(), TBlockDiagramView::DrawingWidth);
+        EXPECT_EQ(box.height(), TBlockDiagramView::BoxSize.height());
+    }
+
+    // Opening a recording moves nothing: the status bar keeps its rows, the pages their room.
+    pages.setCurrentIndex(0);
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    const QStatusBar &bar = *window.statusBar();
+    const QRect barBefore = bar.geometry();
+    const QRect pagesBefore = pages.geometry();
+    const QString folder = dir.filePath(QStringLiteral("rec/2024"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::writeFile(folder + QStringLiteral("/hit-0042.wav"), SmallRecording());
+    window.OpenFiles({folder + QStringLiteral("/hit-0042.wav")});
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(bar.geometry(), barBefore) << window.StatusPanel(5).toStdString();
+    EXPECT_EQ(pages.geometry(), pagesBefore);
+    ExpectPanelsReadable(window);
+
+    // The texts the panels get in use: each whole, or shortened with its whole text as
+    // tooltip, and still no row more.
     const QString texts[] = {"Stat:",
                              "Doc about to close",
                              "File Does Not Exist so creating",
@@ -210,16 +467,13 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
         window.SetStatusPanel(i, texts[i]);
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
-    const QStatusBar &bar = *window.statusBar();
     EXPECT_TRUE(window.rect().contains(bar.geometry()));
-    for (int i = 0; i < 6; ++i) {
-        const auto &panel = *Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
-        EXPECT_EQ(panel.text(), texts[i]);
-        EXPECT_GE(panel.contentsRect().width(),
-                  std::ceil(QFontMetricsF(panel.font()).horizontalAdvance(texts[i])))
-            << i;
-        EXPECT_TRUE(bar.rect().contains(QRect(panel.mapTo(&bar, QPoint(0, 0)), panel.size()))) << i;
-    }
+    EXPECT_EQ(bar.geometry(), barBefore);
+    ExpectPanelsReadable(window);
+    // The fixed captions are never shortened.
+    for (const int i : {0, 4})
+        EXPECT_EQ(Ctl<QLabel>(window, QStringLiteral("pnlStatus%1").arg(i).toLatin1())->text(),
+                  texts[i]);
 
     // The block diagram in the screen's own pixels: the page shows what the drawing gives
     // at this scale, not a picture of logical pixels enlarged.

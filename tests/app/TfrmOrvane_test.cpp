@@ -612,9 +612,11 @@ TEST_F(MainWindowTest, StatusPanelsShowWholeTextsOrShortenThemWithTheWholeTextAs
         }
     }
     // The short texts are whole; the long one is shortened in the middle, keeping its ends.
-    EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus2")->text(), texts[2]);
+    EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus0")->text(), texts[0]);
     EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus1")->text(), texts[1]);
-    EXPECT_TRUE(Ctl<QLabel>(w, "pnlStatus5")->text().startsWith(QStringLiteral("Error Loading")));
+    EXPECT_EQ(Ctl<QLabel>(w, "pnlStatus4")->text(), texts[4]);
+    EXPECT_TRUE(Ctl<QLabel>(w, "pnlStatus5")->text().startsWith(QStringLiteral("Error")));
+    EXPECT_TRUE(Ctl<QLabel>(w, "pnlStatus5")->text().endsWith(QStringLiteral("directory")));
 }
 
 // --- Frame: hints, menus, block diagram ---

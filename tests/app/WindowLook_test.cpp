@@ -66,11 +66,12 @@ double Contrast(const QColor &a, const QColor &b)
 
 } // namespace
 
-TEST_F(WindowLook, StatusPanelsShowTheirWholeTextsAtEveryWidth)
+TEST_F(WindowLook, StatusPanelsKeepTheirRowsAndShowEveryTextAtEveryWidth)
 {
     // States the window goes through, as its panels read then; the window as wide as it
     // starts, and narrower (a small screen): panels that do not fit in one row go on in
-    // a second one, whole.
+    // a second one. The rows stay as they are whatever the texts; a text too wide for its
+    // place is shortened in the middle and shows whole as tooltip.
     window->show();
     const struct {
         const char *State;
@@ -89,6 +90,7 @@ TEST_F(WindowLook, StatusPanelsShowTheirWholeTextsAtEveryWidth)
     };
     for (const int width : {768, 620, 480}) {
         window->resize(width, window->height());
+        int barHeight = -1;
         for (const auto &state : states) {
             SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(state.State).toStdString());
             for (int i = 0; i < 6; ++i)
@@ -98,13 +100,21 @@ TEST_F(WindowLook, StatusPanelsShowTheirWholeTextsAtEveryWidth)
                 QApplication::processEvents();
             const QStatusBar *bar = window->statusBar();
             EXPECT_TRUE(window->rect().contains(bar->geometry()));
+            if (barHeight < 0)
+                barHeight = bar->height();
+            EXPECT_EQ(bar->height(), barHeight);
             for (int i = 0; i < 6; ++i) {
                 SCOPED_TRACE(i);
                 const auto *panel =
                     Ctl<QLabel>(*window, QStringLiteral("pnlStatus%1").arg(i).toLatin1());
-                const double text = QFontMetricsF(panel->font()).horizontalAdvance(state.Texts[i]);
-                EXPECT_EQ(panel->text(), state.Texts[i]);
+                const double text = QFontMetricsF(panel->font()).horizontalAdvance(panel->text());
+                EXPECT_EQ(window->StatusPanel(i), state.Texts[i]);
                 EXPECT_GE(panel->contentsRect().width(), std::ceil(text));
+                if (panel->text() != state.Texts[i]) {
+                    EXPECT_TRUE(panel->text().contains(QChar(0x2026)))
+                        << panel->text().toStdString();
+                    EXPECT_EQ(panel->toolTip(), state.Texts[i]);
+                }
                 EXPECT_GE(panel->width(), DesignWidths[size_t(i)]);
                 EXPECT_TRUE(bar->rect().contains(
                     panel->geometry().translated(panel->parentWidget()->mapTo(bar, QPoint(0, 0)))));
