@@ -77,6 +77,15 @@ const char *const ChildVariable = "ORVANE_DESKTOP_FIT_CHILD";
 class DesktopFit : public ::testing::TestWithParam<TScreen>
 {
 protected:
+    // True in the test process, once it has run this test again in a child on its screen
+    // (the child's failures are the test's): the body then has nothing more to do.
+    bool RanInChild()
+    {
+        if (qEnvironmentVariableIsSet(ChildVariable))
+            return false;
+        RunInChild();
+        return true;
+    }
     // In the test process: runs this test again in a child on its screen, and fails with
     // the child's report when the child fails.
     void RunInChild()
@@ -227,10 +236,8 @@ void ExpectModalOnScreen(const std::function<void()> &open)
 
 TEST_P(DesktopFit, EveryDialogFitsTheScreen)
 {
-    if (!qEnvironmentVariableIsSet(ChildVariable)) {
-        RunInChild();
+    if (RanInChild())
         return;
-    }
     QTemporaryDir dir;
     TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
     window.show();
@@ -262,10 +269,8 @@ TEST_P(DesktopFit, EveryDialogFitsTheScreen)
 
 TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
 {
-    if (!qEnvironmentVariableIsSet(ChildVariable)) {
-        RunInChild();
+    if (RanInChild())
         return;
-    }
     QTemporaryDir dir;
     TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
     window.show();
@@ -300,10 +305,8 @@ TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
 
 TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
 {
-    if (!qEnvironmentVariableIsSet(ChildVariable)) {
-        RunInChild();
+    if (RanInChild())
         return;
-    }
     QTemporaryDir dir;
     const QString settings = dir.filePath("Orvane.conf");
     QSize normal;
@@ -335,10 +338,8 @@ TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
 
 TEST_P(DesktopFit, TheAboutBoxIsCentredOnTheWindow)
 {
-    if (!qEnvironmentVariableIsSet(ChildVariable)) {
-        RunInChild();
+    if (RanInChild())
         return;
-    }
     QTemporaryDir dir;
     TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
     window.show();
@@ -361,10 +362,8 @@ TEST_P(DesktopFit, TheAboutBoxIsCentredOnTheWindow)
 
 TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
 {
-    if (!qEnvironmentVariableIsSet(ChildVariable)) {
-        RunInChild();
+    if (RanInChild())
         return;
-    }
     QScreen &screen = *QGuiApplication::primaryScreen();
     const double scale = QString::fromLatin1(GetParam().Scale).toDouble();
     ASSERT_EQ(screen.geometry().width(), std::lround(GetParam().Width / scale));
