@@ -7,5 +7,6 @@ echo "   program (target 'orvane' and the libraries it links) in build/."
 "$root/scripts/deps.sh" build
 "$root/scripts/build.sh" "${main_build[@]}" -- orvane
 echo "== Built in $(elapsed). Starting $root/build/src/orvane"
-echo "   Next: scripts/test.sh builds the tests into the same build/ and runs them."
+echo "   Next: scripts/test.sh builds the rest (orvane-tag, the tests) into the same build/ and"
+echo "   runs the tests; then the package: cd build && cpack -G DEB (README, Install)."
 exec "$root/build/src/orvane" "$@"
