@@ -1,3 +1,4 @@
+#include "cli/OutputFile.h"
 #include "cli/TagCommands.h"
 
 #include "media/EMediaError.h"
@@ -59,13 +60,7 @@ int RunExtract(const TTagOptions &options, TTagConsole &console)
                                              "written")
                                   .arg(fileName),
                               EFileError::TKind::SameFile);
-        TSaveOptions save;
-        save.BreakLinks = options.BreakLinks;
-        try {
-            WriteFileAtomically(options.Output, bytes, nullptr, save);
-        } catch (const EFileError &e) {
-            throw EMediaError(options.Output, e);
-        }
+        WriteOutputFile(options, bytes);
         return 0;
     } catch (const std::exception &e) {
         console.Error({fileName, options.Output}, e);

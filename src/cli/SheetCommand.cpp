@@ -1,3 +1,4 @@
+#include "cli/OutputFile.h"
 #include "cli/StationDocumentOf.h"
 #include "cli/TOffscreenGui.h"
 #include "cli/TagCommands.h"
@@ -31,13 +32,7 @@ int RunSheet(const TTagOptions &options, TTagConsole &console)
         const QByteArray pdf = StationSheetPdf(
             document,
             QPageSize(options.Page == QLatin1String("letter") ? QPageSize::Letter : QPageSize::A4));
-        TSaveOptions save;
-        save.BreakLinks = options.BreakLinks;
-        try {
-            WriteFileAtomically(options.Output, pdf, nullptr, save);
-        } catch (const EFileError &e) {
-            throw EMediaError(options.Output, e);
-        }
+        WriteOutputFile(options, pdf);
         return 0;
     } catch (const std::exception &e) {
         console.Error({fileName, options.Output}, e);
