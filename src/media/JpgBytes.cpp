@@ -103,19 +103,21 @@ qint64 TJpgBytes::NextFF(qint64 from, qint64 to) const
     return to;
 }
 
-qint64 TJpgBytes::IndexOf(const QByteArray &pattern, qint64 from) const
+qint64 TJpgBytes::IndexOf(const QByteArray &pattern, qint64 from, qint64 to) const
 {
     const qint64 length = pattern.size();
-    qint64 start = std::max<qint64>(from, 0); // candidates start in [start, FSize - length]
-    while (start + length <= FSize) {
+    // Candidates start in [start, end - length]: only bytes before end are looked at.
+    const qint64 end = to >= FSize - length + 1 ? FSize : to + length - 1;
+    qint64 start = std::max<qint64>(from, 0);
+    while (start + length <= end) {
         if (!InWindow(start) || !InWindow(start + length - 1)) {
             start = SkipHole(start);
-            if (start + length > FSize)
+            if (start + length > end)
                 break;
             Load(start, length);
         }
         const char *base = FWindow.constData() + (start - FWindowAt);
-        const qint64 available = FWindowAt + FWindow.size() - start;
+        const qint64 available = std::min(FWindowAt + FWindow.size(), end) - start;
         if (const void *hit =
                 ::memmem(base, size_t(available), pattern.constData(), size_t(length)))
             return start + (static_cast<const char *>(hit) - base);

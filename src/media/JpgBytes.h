@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 class TFileHandle;
 
 class TJpgBytes
@@ -26,8 +28,9 @@ public:
     // The offset of the first FF byte in [from, to), or to when there is none.
     qint64 NextFF(qint64 from, qint64 to) const;
     // The offset of the first occurrence of pattern (which starts with an FF byte) that
-    // starts at or after from; -1 when there is none.
-    qint64 IndexOf(const QByteArray &pattern, qint64 from) const;
+    // starts in [from, to); -1 when there is none.
+    qint64 IndexOf(const QByteArray &pattern, qint64 from,
+                   qint64 to = std::numeric_limits<qint64>::max()) const;
     // The offset of the last occurrence of pattern (which starts with an FF byte) that
     // starts at or after from; -1 when there is none. Reads from the end backwards.
     qint64 LastIndexOf(const QByteArray &pattern, qint64 from) const;

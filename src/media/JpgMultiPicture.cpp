@@ -8,6 +8,9 @@ namespace
 
 constexpr quint16 MPEntryTag = 0xB002;
 constexpr qint64 EntrySize = 16;
+// Where the index starts in its segment: its byte-order mark, after the marker, the
+// length and "MPF\0".
+constexpr qint64 IndexBase = 8;
 
 // Reads and writes the index's integers in its byte order, only inside [begin, end).
 class TIndexBytes
@@ -41,31 +44,22 @@ private:
     bool FLittle;
 };
 
-} // namespace
-
-void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits)
+// Calls entry(at, start, size) for each picture entry of the index in segment (the bytes of
+// the index's APP2 segment, from its marker at file offset marker): at is where the entry
+// lies in segment, start the picture's file offset. Stops where the index cannot be read.
+template <typename TEntry>
+void visitEntries(TIndexBytes &index, qint64 marker, const TEntry &entry)
 {
-    const qint64 n = segment.size();
-    if (n < 12)
-        return;
-    const qint64 end = std::min<qint64>(n, 2 + ((quint8(segment[2]) << 8) | quint8(segment[3])));
     // Offsets in the index count from its byte-order mark, just after "MPF\0".
-    constexpr qint64 base = 8;
-    const qint64 origin = marker + base; // the same in the file
-    if (base + 8 > end)
-        return;
-    const QByteArray order = segment.mid(base, 2);
-    if (order != "II" && order != "MM")
-        return;
-    TIndexBytes index(segment, base, end, order == "II");
-    const auto ifd = index.Read(base + 4, 4);
+    const qint64 origin = marker + IndexBase; // the same in the file
+    const auto ifd = index.Read(IndexBase + 4, 4);
     if (!ifd)
         return;
-    const auto count = index.Read(base + *ifd, 2);
+    const auto count = index.Read(IndexBase + *ifd, 2);
     if (!count)
         return;
     for (quint32 k = 0; k < *count; ++k) {
-        const qint64 field = base + *ifd + 2 + 12 * qint64(k);
+        const qint64 field = IndexBase + *ifd + 2 + 12 * qint64(k);
         const auto tag = index.Read(field, 2);
         const auto length = index.Read(field + 4, 4);
         const auto offset = index.Read(field + 8, 4);
@@ -73,18 +67,57 @@ void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vecto
             return;
         if (*tag != MPEntryTag)
             continue;
-        for (qint64 entry = base + *offset; entry + EntrySize <= base + *offset + *length;
-             entry += EntrySize) {
-            const auto size = index.Read(entry + 4, 4);
-            const auto relative = index.Read(entry + 8, 4);
+        const qint64 first = IndexBase + *offset;
+        for (qint64 at = first; at + EntrySize <= first + *length; at += EntrySize) {
+            const auto size = index.Read(at + 4, 4);
+            const auto relative = index.Read(at + 8, 4);
             if (!size || !relative)
                 return;
             // The first picture has offset 0 and starts the file.
-            const qint64 start = *relative == 0 ? 0 : origin + *relative;
-            if (*relative != 0)
-                index.Write32(entry + 8, quint32(*relative + ShiftBetween(edits, origin, start)));
-            index.Write32(entry + 4, quint32(*size + ShiftBetween(edits, start, start + *size)));
+            entry(at, *relative == 0 ? 0 : origin + *relative, qint64(*size));
         }
         return;
     }
+}
+
+// The index's integers, readable only inside the segment as its length field bounds it;
+// nullopt when the segment holds no index of a known byte order.
+std::optional<TIndexBytes> indexBytes(QByteArray &segment)
+{
+    const qint64 n = segment.size();
+    if (n < 12)
+        return std::nullopt;
+    const qint64 end = std::min<qint64>(n, 2 + ((quint8(segment[2]) << 8) | quint8(segment[3])));
+    if (IndexBase + 8 > end)
+        return std::nullopt;
+    const QByteArray order = segment.mid(IndexBase, 2);
+    if (order != "II" && order != "MM")
+        return std::nullopt;
+    return TIndexBytes(segment, IndexBase, end, order == "II");
+}
+
+} // namespace
+
+void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits)
+{
+    auto index = indexBytes(segment);
+    if (!index)
+        return;
+    const qint64 origin = marker + IndexBase;
+    visitEntries(*index, marker, [&](qint64 at, qint64 start, qint64 size) {
+        if (start != 0)
+            index->Write32(at + 8, quint32(start - origin + ShiftBetween(edits, origin, start)));
+        index->Write32(at + 4, quint32(size + ShiftBetween(edits, start, start + size)));
+    });
+}
+
+std::vector<qint64> MultiPictureStarts(QByteArray segment, qint64 marker)
+{
+    std::vector<qint64> starts;
+    if (auto index = indexBytes(segment))
+        visitEntries(*index, marker, [&](qint64, qint64 start, qint64) {
+            if (start != 0)
+                starts.push_back(start);
+        });
+    return starts;
 }

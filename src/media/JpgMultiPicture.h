@@ -7,8 +7,15 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 // Rewrites, inside segment (the bytes of the index's APP2 segment, from its marker at
 // file offset marker), the offsets and sizes of the index so that they still point at the
 // pictures once the edits are applied. An index it cannot read is left as it is; never
 // fails.
 void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits);
+
+// The file offsets of the later pictures the index in segment (from its marker at file
+// offset marker) lists, in the index's order; empty for an index it cannot read. Never
+// fails; the offsets are as the index says, not checked against the file.
+std::vector<qint64> MultiPictureStarts(QByteArray segment, qint64 marker);

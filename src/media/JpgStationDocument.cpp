@@ -2,6 +2,7 @@
 
 #include "media/EmbeddedText.h"
 #include "media/JpgLayout.h"
+#include "media/JpgMultiPicture.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -141,6 +142,52 @@ std::optional<TJpgStationDocument> BeforeLastEnd(const TJpgBytes &jpg, qint64 fr
     return std::nullopt;
 }
 
+// How far after a whole picture the next one is looked for: appended pictures follow
+// right after it, or after a little padding.
+constexpr qint64 NextPictureReach = qint64(1) << 20;
+
+// The later pictures the first picture's multi-picture index lists, sorted.
+std::vector<qint64> listedPictures(const TJpgBytes &jpg, const TJpgLayout &first)
+{
+    if (first.MultiPicture < 0)
+        return {};
+    const qint64 at = first.MultiPicture;
+    std::vector<qint64> starts = MultiPictureStarts(
+        jpg.Read(at, 2 + ((jpg.At(at + 2) << 8) | jpg.At(at + 3))), at);
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+// Walks the later pictures once each, in file order: those the first picture's
+// multi-picture index lists, and those that follow a whole picture closely (appended
+// previews, pictures laid end to end). A trailer beyond reach is copied, not read, so a
+// picture with a trailer of any size is looked at in the time its pictures take. Tells
+// visit of their documents and walked(start, end) of the stretch each walk covered.
+void visitLaterPictures(const TJpgBytes &jpg, const TJpgLayout &first,
+                        const std::function<void(TJpgStationDocument &&)> &visit,
+                        const std::function<void(qint64, qint64)> &walked)
+{
+    const std::vector<qint64> listed = listedPictures(jpg, first);
+    qint64 done = first.End;
+    qint64 reach = first.End + NextPictureReach;
+    while (true) {
+        const auto next = std::lower_bound(listed.begin(), listed.end(), done);
+        qint64 start = done < reach ? jpg.IndexOf(StartMarker, done, reach) : -1;
+        if (next != listed.end() && (start < 0 || *next < start))
+            start = *next;
+        if (start < 0)
+            return;
+        const TJpgLayout later = WalkJpgImage(jpg, start, [&](const TJpgComment &comment) {
+            if (auto document = DocumentAt(jpg, comment))
+                visit(std::move(*document));
+        });
+        done = std::max(later.End, start + 3);
+        if (later.EndOfImage >= 0)
+            reach = later.End + NextPictureReach;
+        walked(start, later.End);
+    }
+}
+
 } // namespace
 
 void VisitStationDocuments(const TJpgBytes &jpg,
@@ -166,17 +213,7 @@ void VisitStationDocuments(const TJpgBytes &jpg,
             spans.emplace_back(start, end);
     };
     keepSpan(0, first.End);
-    // Later pictures (multi-picture files, appended previews), each walked once.
-    qint64 walked = first.End;
-    for (qint64 start = jpg.IndexOf(StartMarker, walked); start >= 0;
-         start = jpg.IndexOf(StartMarker, walked)) {
-        const TJpgLayout later = WalkJpgImage(jpg, start, [&](const TJpgComment &comment) {
-            if (auto document = DocumentAt(jpg, comment))
-                visit(std::move(*document));
-        });
-        walked = std::max(later.End, start + 3);
-        keepSpan(start, later.End);
-    }
+    visitLaterPictures(jpg, first, visit, keepSpan);
     if (last >= 0)
         if (auto document = BeforeLastEnd(jpg, near, last, spans))
             visit(std::move(*document));

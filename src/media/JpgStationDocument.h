@@ -1,8 +1,10 @@
 // The station document carried by a picture: a comment segment that holds an SML
 // document, found among the comment segments of the picture's marker walk (FF FE byte
 // pairs inside EXIF, ICC or thumbnail data are no segments), of later pictures in the
-// file, and right before the file's last end-of-image marker, where older writers put
-// it when a trailer followed the picture.
+// file (those its multi-picture index lists, and those that follow a picture within
+// 1 MiB), and right before the file's last end-of-image marker, where older writers put
+// it when a trailer followed the picture. The rest of a trailer is never read, so that a
+// picture with a trailer of any size is looked at and tagged quickly.
 #pragma once
 
 #include "media/JpgBytes.h"
@@ -33,8 +35,9 @@ bool HoldsStationDocument(const QByteArray &bytes);
 
 // Calls visit for every comment segment of the file that holds a station document (with
 // Bytes and Text), in the order found: the first picture's, later pictures', then the one
-// before the last end marker. Time linear in the size of the file, memory independent of
-// it. Never fails on the bytes; throws EFileError when the file cannot be read.
+// before the last end marker. Time linear in the size of the pictures walked, not of the
+// file; memory independent of both. Never fails on the bytes; throws EFileError when the
+// file cannot be read.
 void VisitStationDocuments(const TJpgBytes &jpg,
                            const std::function<void(TJpgStationDocument &&)> &visit);
 

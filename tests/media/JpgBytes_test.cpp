@@ -64,6 +64,12 @@ TEST(JpgBytes, FileSearchesFindWhatTheBytesHold)
             const qint64 next = sparse.bytes.indexOf(pattern, from);
             EXPECT_EQ(file.IndexOf(pattern, from), next);
             EXPECT_EQ(memory.IndexOf(pattern, from), next);
+            // Bounded: a match must start before to, and may end after it.
+            for (const qint64 to : {next, next + 1, from + MiB}) {
+                const qint64 bounded = next >= 0 && next < to ? next : -1;
+                EXPECT_EQ(file.IndexOf(pattern, from, to), bounded) << "to " << to;
+                EXPECT_EQ(memory.IndexOf(pattern, from, to), bounded) << "to " << to;
+            }
             const qint64 last = lastFrom(sparse.bytes, pattern, from);
             EXPECT_EQ(file.LastIndexOf(pattern, from), last);
             EXPECT_EQ(memory.LastIndexOf(pattern, from), last);

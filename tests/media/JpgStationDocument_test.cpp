@@ -225,7 +225,9 @@ QByteArray littleEndian(quint32 value, int width)
     return out;
 }
 
-TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second)
+// gap: bytes between the two pictures, which the index steps over.
+TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second,
+                           const QByteArray &gap = {})
 {
     // The index: byte order, first IFD at 8, one entry (MP Entry, 2 x 16 bytes at 26).
     const auto index = [&](quint32 firstSize, quint32 secondOffset) {
@@ -242,8 +244,9 @@ TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second)
     const QByteArray segmentBytes = hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
                                     QByteArray(1, char((app2 - 2) & 0xFF)) +
                                     QByteArray("MPF\0", 4) +
-                                    index(quint32(firstSize), quint32(firstSize - base));
-    return {first.left(2) + segmentBytes + first.mid(2) + second, base};
+                                    index(quint32(firstSize),
+                                          quint32(firstSize + gap.size() - base));
+    return {first.left(2) + segmentBytes + first.mid(2) + gap + second, base};
 }
 
 TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachable)
@@ -263,6 +266,41 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     const qint64 secondAt = file.base + read32(file.base + 26 + 16 + 8);
     EXPECT_EQ(tagged.mid(secondAt, read32(file.base + 26 + 16 + 4)), second);
     EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
+}
+
+// Later pictures are those the index lists and those that follow a picture closely; the
+// rest of a trailer is data, copied as it is and never searched, and reading agrees with
+// tagging about which documents count.
+TEST(FindStationDocument, TakesLaterPicturesThatAreListedOrNearAndLeavesATrailerAlone)
+{
+    const QByteArray mira = "<KOVA_Station Target=\"Mira\"/>";
+    const QByteArray deneb = "<KOVA_Station Target=\"Deneb\"/>";
+    const QByteArray first = head + segment(mira) + scan + hex("ffd9");
+    const QByteArray second = head + segment(deneb) + scan + hex("ffd9");
+    const QByteArray padding(4096, '\0');
+    const QByteArray far(2 << 20, 'Z'); // beyond the reach of the walk after a picture
+    struct Case {
+        const char *name;
+        QByteArray picture;
+        QByteArray readBefore;
+        bool laterKept; // the second picture's document stays in the tagged copy
+    } cases[] = {
+        {"appended after padding", first + padding + second, deneb, false},
+        {"listed by the index", MultiPicture(first, second, far).bytes, deneb, false},
+        {"neither: trailer data", first + far + second, mira, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = FindStationDocument(TJpgBytes(c.picture));
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(before->Bytes, c.readBefore);
+        const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
+        const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
+        EXPECT_EQ(FindStationDocument(TJpgBytes(tagged))->Bytes, fresh);
+        EXPECT_FALSE(tagged.contains("Mira"));
+        EXPECT_EQ(tagged.contains(segment(deneb) + scan), c.laterKept);
+        EXPECT_TRUE(tagged.endsWith(c.laterKept ? second : head + scan + hex("ffd9")));
+    }
 }
 
 // The parts an AFCP trailer at the end of bytes locates, as its offsets find them.
