@@ -1,3 +1,4 @@
+#include "cli/ShownFile.h"
 #include "cli/StationDocumentOf.h"
 #include "cli/TagCommands.h"
 
@@ -14,7 +15,6 @@
 #include "sml/KOVA_SML.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace
@@ -130,15 +130,11 @@ void describeDocument(QJsonObject &out, const QString &fileName, const QByteArra
     }
 }
 
-void describeWav(QJsonObject &out, const QString &fileName)
+void describeWav(TShownFile &shown, const QString &fileName)
 {
-    const TWavSummary summary = InspectWavFile(fileName);
-    QJsonArray chunks;
-    for (const TWavChunkEntry &chunk : summary.Chunks)
-        chunks.append(QJsonObject{{QStringLiteral("id"), chunkId(chunk.Id)},
-                                  {QStringLiteral("offset"), static_cast<double>(chunk.Offset)},
-                                  {QStringLiteral("size"), static_cast<double>(chunk.Size)}});
-    out[QStringLiteral("chunks")] = chunks;
+    TWavSummary summary = InspectWavFile(fileName);
+    shown.Chunks = std::move(summary.Chunks);
+    QJsonObject &out = shown.Facts;
     out[QStringLiteral("form")] = summary.Form.Display();
     QJsonArray receiver;
     for (const TReceiverChunk &chunk : summary.Receiver) {
@@ -195,115 +191,22 @@ void describeJpg(QJsonObject &out, const QString &fileName)
     describeDocument(out, fileName, document->Bytes);
 }
 
-QString text(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
-QString number(const QJsonObject &o, const char *key)
-{
-    return QString::number(static_cast<qint64>(o.value(QLatin1String(key)).toDouble()));
-}
-
-// "recording: 44100 Hz, 16 bits, 2 channels; from "auxi": centre frequency ..." and a line
-// per note and per difference.
-QString recordingText(const QJsonObject &o)
-{
-    const QJsonObject r = o.value(QLatin1String("recording")).toObject();
-    const auto item = [&r](const char *key, const QString &form) {
-        return r.contains(QLatin1String(key)) ? QStringList{form.arg(number(r, key))}
-                                              : QStringList();
-    };
-    QStringList format = item("sampleRate", QStringLiteral("%1 Hz")) +
-                         item("bitsPerSample", QStringLiteral("%1 bits")) +
-                         item("channels", QStringLiteral("%1 channels"));
-    QStringList tuning = item("centerFrequency", QStringLiteral("centre frequency %1 Hz")) +
-                         item("bandwidth", QStringLiteral("bandwidth %1 Hz"));
-    if (r.contains(QLatin1String("startTime")))
-        tuning << QStringLiteral("start %1").arg(text(r, "startTime"));
-    QStringList parts;
-    if (!format.isEmpty())
-        parts << format.join(QStringLiteral(", "));
-    if (!tuning.isEmpty())
-        parts << QStringLiteral("from \"%1\": ").arg(text(r, "tuningChunk")) +
-                     tuning.join(QStringLiteral(", "));
-    QString s = QStringLiteral("  recording: %1\n")
-                    .arg(parts.isEmpty() ? QStringLiteral("gives no values")
-                                         : parts.join(QStringLiteral("; ")));
-    for (const QJsonValue &note : r.value(QLatin1String("notes")).toArray())
-        s += QStringLiteral("  recording note: %1\n").arg(note.toString());
-    for (const QJsonValue &d : o.value(QLatin1String("differences")).toArray())
-        s += QStringLiteral("  differs from the recording: %1: %2\n")
-                 .arg(text(d.toObject(), "name"), text(d.toObject(), "text"));
-    return s;
-}
-
-// The same facts as the JSON, for people; the file's name as given.
-QString asText(const QJsonObject &o, const QString &fileName)
-{
-    QString s = LineName(fileName) + QLatin1Char('\n');
-    s += QStringLiteral("  kind: %1\n").arg(text(o, "kind"));
-    if (o.contains(QLatin1String("error"))) {
-        s += QStringLiteral("  error: %1\n").arg(text(o, "error"));
-    } else if (!o.value(QLatin1String("hasSml")).toBool()) {
-        s += QStringLiteral("  SML document: none\n");
-    } else {
-        s += QStringLiteral("  SML document: %1 bytes, %2\n")
-                 .arg(number(o, "smlBytes"),
-                      o.value(QLatin1String("smlLoads")).toBool()
-                          ? QStringLiteral("loads")
-                          : QStringLiteral("does not load: ") + text(o, "smlError"));
-        if (o.value(QLatin1String("smlLoads")).toBool()) {
-            s += QStringLiteral("  target: %1\n").arg(text(o, "targetName"));
-            s += QStringLiteral("  created: %1 %2\n")
-                     .arg(text(o, "createdDate"), text(o, "createdTime"));
-            s += QStringLiteral("  SML file: %1\n  WAV file: %2\n  JPG file: %3\n")
-                     .arg(LineName(text(o, "smlFile")), LineName(text(o, "wavFile")),
-                          LineName(text(o, "jpgFile")));
-        }
-    }
-    if (o.contains(QLatin1String("chunks"))) {
-        s += QStringLiteral("  form: %1\n").arg(text(o, "form"));
-        s += QStringLiteral("  chunks:\n");
-        for (const QJsonValue &c : o.value(QLatin1String("chunks")).toArray())
-            s += QStringLiteral("    \"%1\" at %2, %3 bytes\n")
-                     .arg(text(c.toObject(), "id"), number(c.toObject(), "offset"),
-                          number(c.toObject(), "size"));
-        for (const QJsonValue &n : o.value(QLatin1String("notices")).toArray())
-            s += QStringLiteral("  noticed: %1\n").arg(text(n.toObject(), "text"));
-        for (const QJsonValue &r : o.value(QLatin1String("receiver")).toArray()) {
-            QStringList values;
-            const QJsonObject fields = r.toObject().value(QLatin1String("values")).toObject();
-            for (auto it = fields.begin(); it != fields.end(); ++it)
-                values << QStringLiteral("%1 %2").arg(
-                    it.key(), it.value().isDouble() ? QString::number(qint64(it.value().toDouble()))
-                                                    : it.value().toString());
-            s += QStringLiteral("  receiver (\"%1\"): %2\n")
-                     .arg(text(r.toObject(), "id"), values.join(QStringLiteral(", ")));
-        }
-        if (o.contains(QLatin1String("recording")))
-            s += recordingText(o);
-    }
-    if (o.contains(QLatin1String("commentSegments"))) {
-        const QJsonValue segment = o.value(QLatin1String("documentSegment"));
-        s += QStringLiteral("  comment segments: %1%2\n")
-                 .arg(number(o, "commentSegments"),
-                      segment.isDouble()
-                          ? QStringLiteral(", document in segment %1").arg(segment.toInt())
-                          : QString());
-    }
-    return s;
-}
-
 } // namespace
 
 int RunShow(const TTagOptions &options, TTagConsole &console)
 {
     int status = 0;
-    QJsonArray all;
+    TShowOutput output(console);
+    if (options.Json)
+        output.Add(QByteArray("[\n"));
+    bool first = true;
     for (const QString &fileName : options.Files) {
-        QJsonObject out{{QStringLiteral("file"), DisplayPath(fileName)},
-                        {QStringLiteral("kind"), QStringLiteral("unknown")},
-                        {QStringLiteral("hasSml"), false}};
+        TShownFile shown{fileName,
+                         {{QStringLiteral("file"), DisplayPath(fileName)},
+                          {QStringLiteral("kind"), QStringLiteral("unknown")},
+                          {QStringLiteral("hasSml"), false}},
+                         std::nullopt};
+        QJsonObject &out = shown.Facts;
         // A name that is not UTF-8 shows with U+FFFD in "file"; its bytes are kept here.
         if (HasEscapedBytes(fileName))
             out[QStringLiteral("fileBytes")] = PercentEncodedPath(fileName);
@@ -311,7 +214,7 @@ int RunShow(const TTagOptions &options, TTagConsole &console)
             const TMediaKind kind = MediaKindOfFile(fileName);
             out[QStringLiteral("kind")] = MediaKindName(kind);
             if (kind == TMediaKind::Wav)
-                describeWav(out, fileName);
+                describeWav(shown, fileName);
             else if (kind == TMediaKind::Jpg)
                 describeJpg(out, fileName);
             else
@@ -326,11 +229,13 @@ int RunShow(const TTagOptions &options, TTagConsole &console)
             status = 1;
         }
         if (options.Json)
-            all.append(out);
+            WriteShownJson(output, shown, first);
         else
-            console.Out(asText(out, fileName));
+            WriteShownText(output, shown);
+        output.Flush(); // each file as soon as it is shown
+        first = false;
     }
     if (options.Json)
-        console.Out(QJsonDocument(all).toJson(QJsonDocument::Indented));
+        output.Add(QByteArray(first ? "]\n" : "\n]\n"));
     return status;
 }
