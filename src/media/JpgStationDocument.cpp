@@ -142,10 +142,6 @@ std::optional<TJpgStationDocument> BeforeLastEnd(const TJpgBytes &jpg, qint64 fr
     return std::nullopt;
 }
 
-// How far after a whole picture the next one is looked for: appended pictures follow
-// right after it, or after a little padding.
-constexpr qint64 NextPictureReach = qint64(1) << 20;
-
 // The later pictures the first picture's multi-picture index lists, sorted.
 std::vector<qint64> listedPictures(const TJpgBytes &jpg, const TJpgLayout &first)
 {
@@ -158,11 +154,17 @@ std::vector<qint64> listedPictures(const TJpgBytes &jpg, const TJpgLayout &first
     return starts;
 }
 
-// Walks the later pictures once each, in file order: those the first picture's
-// multi-picture index lists, and those that follow a whole picture closely (appended
-// previews, pictures laid end to end). A trailer beyond reach is copied, not read, so a
-// picture with a trailer of any size is looked at in the time its pictures take. Tells
-// visit of their documents and walked(start, end) of the stretch each walk covered.
+// How far after a whole picture another one is looked for: appended pictures follow right
+// after it, or after a little padding.
+constexpr qint64 NextPictureReach = qint64(1) << 20;
+
+// Walks the later pictures once each, in file order, and tells walked(start, end) of the
+// stretch each walk covered: those the first picture's multi-picture index lists, whose
+// documents count (visit is told of them), and those that follow a whole picture within
+// reach, which belong to a trailer (an appended archive, another file's pictures): their
+// documents are data, never visited, and their walks only tell which FF FE bytes near the
+// end are no segment. The rest of a trailer is never read, so a picture with a trailer of
+// any size is looked at in the time its own pictures take.
 void visitLaterPictures(const TJpgBytes &jpg, const TJpgLayout &first,
                         const std::function<void(TJpgStationDocument &&)> &visit,
                         const std::function<void(qint64, qint64)> &walked)
@@ -173,13 +175,15 @@ void visitLaterPictures(const TJpgBytes &jpg, const TJpgLayout &first,
     while (true) {
         const auto next = std::lower_bound(listed.begin(), listed.end(), done);
         qint64 start = done < reach ? jpg.IndexOf(StartMarker, done, reach) : -1;
-        if (next != listed.end() && (start < 0 || *next < start))
+        if (next != listed.end() && (start < 0 || *next <= start))
             start = *next;
         if (start < 0)
             return;
+        const bool counts = next != listed.end() && *next == start;
         const TJpgLayout later = WalkJpgImage(jpg, start, [&](const TJpgComment &comment) {
-            if (auto document = DocumentAt(jpg, comment))
-                visit(std::move(*document));
+            if (counts)
+                if (auto document = DocumentAt(jpg, comment))
+                    visit(std::move(*document));
         });
         done = std::max(later.End, start + 3);
         if (later.EndOfImage >= 0)

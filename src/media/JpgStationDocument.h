@@ -1,10 +1,12 @@
 // The station document carried by a picture: a comment segment that holds an SML
 // document, found among the comment segments of the picture's marker walk (FF FE byte
-// pairs inside EXIF, ICC or thumbnail data are no segments), of later pictures in the
-// file (those its multi-picture index lists, and those that follow a picture within
-// 1 MiB), and right before the file's last end-of-image marker, where older writers put
-// it when a trailer followed the picture. The rest of a trailer is never read, so that a
-// picture with a trailer of any size is looked at and tagged quickly.
+// pairs inside EXIF, ICC or thumbnail data are no segments), of the later pictures its
+// multi-picture index lists, and right before the file's last end-of-image marker, where
+// older writers put it when a trailer followed the picture, unless those bytes lie inside
+// a picture appended after it. Any other bytes after the picture are a trailer whose
+// contents (an appended archive, another file's pictures) are data: never taken for the
+// picture's document nor changed, and past the first MiB never read, so that a picture
+// with a trailer of any size is looked at and tagged quickly.
 #pragma once
 
 #include "media/JpgBytes.h"

@@ -2,6 +2,7 @@
 // the file and holds a KOVA_Station document counts, searching back from the last one.
 #include "media/JpegDecode.h"
 #include "media/JpgLayout.h"
+#include "media/JpgMultiPicture.h"
 #include "media/JpgStationDocument.h"
 #include "media/JpgTagging.h"
 
@@ -35,6 +36,44 @@ QByteArray app1(const QByteArray &payload)
     const int length = payload.size() + 2;
     return hex("ffe1") + QByteArray(1, char(length >> 8)) + QByteArray(1, char(length & 0xFF)) +
            payload;
+}
+
+// A multi-picture file: two pictures and the index (APP2 "MPF") that finds the second.
+struct TMultiPicture {
+    QByteArray bytes;
+    qint64 base; // where the index's offsets count from
+};
+
+QByteArray littleEndian(quint32 value, int width)
+{
+    QByteArray out;
+    for (int i = 0; i < width; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// gap: bytes between the two pictures, which the index steps over.
+TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second,
+                           const QByteArray &gap = {})
+{
+    // The index: byte order, first IFD at 8, one entry (MP Entry, 2 x 16 bytes at 26).
+    const auto index = [&](quint32 firstSize, quint32 secondOffset) {
+        return QByteArray("II*\0", 4) + littleEndian(8, 4) + littleEndian(1, 2) +
+               littleEndian(0xB002, 2) + littleEndian(7, 2) + littleEndian(32, 4) +
+               littleEndian(26, 4) + littleEndian(0, 4) + littleEndian(0x030000, 4) +
+               littleEndian(firstSize, 4) + littleEndian(0, 4) + littleEndian(0, 4) +
+               littleEndian(0, 4) + littleEndian(quint32(second.size()), 4) +
+               littleEndian(secondOffset, 4) + littleEndian(0, 4);
+    };
+    const qint64 app2 = 4 + 4 + index(0, 0).size();
+    const qint64 firstSize = first.size() + app2;
+    const qint64 base = 2 + 4 + 4;
+    const QByteArray segmentBytes = hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
+                                    QByteArray(1, char((app2 - 2) & 0xFF)) +
+                                    QByteArray("MPF\0", 4) +
+                                    index(quint32(firstSize),
+                                          quint32(firstSize + gap.size() - base));
+    return {first.left(2) + segmentBytes + first.mid(2) + gap + second, base};
 }
 
 const QByteArray sml = "<?xml version=\"1.0\"?>\r\n<KOVA_Station Version=\"1\">\r\n"
@@ -147,9 +186,11 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
          head + segment(mira) + segment("a note") + scan + hex("ffd9") + "TRAILER" + segment(vega) +
              hex("ffd9"),
          vega},
-        // A second picture in the file carries one too.
+        // A second picture of a multi-picture file carries one too.
         {"document in a later picture",
-         head + segment("a note") + segment(mira) + scan + hex("ffd9") + second, deneb},
+         MultiPicture(head + segment("a note") + segment(mira) + scan + hex("ffd9"), second)
+             .bytes,
+         deneb},
         // Fill bytes before the document and stray bytes after it: removing the segment
         // would join them into a false marker that hides the rest of the picture.
         {"document between fill bytes and stray bytes",
@@ -211,44 +252,6 @@ TEST(FindStationDocument, APictureFullOfCommentMarkersIsSearchedOnce)
         1u);
 }
 
-// A multi-picture file: two pictures and the index (APP2 "MPF") that finds the second.
-struct TMultiPicture {
-    QByteArray bytes;
-    qint64 base; // where the index's offsets count from
-};
-
-QByteArray littleEndian(quint32 value, int width)
-{
-    QByteArray out;
-    for (int i = 0; i < width; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-// gap: bytes between the two pictures, which the index steps over.
-TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second,
-                           const QByteArray &gap = {})
-{
-    // The index: byte order, first IFD at 8, one entry (MP Entry, 2 x 16 bytes at 26).
-    const auto index = [&](quint32 firstSize, quint32 secondOffset) {
-        return QByteArray("II*\0", 4) + littleEndian(8, 4) + littleEndian(1, 2) +
-               littleEndian(0xB002, 2) + littleEndian(7, 2) + littleEndian(32, 4) +
-               littleEndian(26, 4) + littleEndian(0, 4) + littleEndian(0x030000, 4) +
-               littleEndian(firstSize, 4) + littleEndian(0, 4) + littleEndian(0, 4) +
-               littleEndian(0, 4) + littleEndian(quint32(second.size()), 4) +
-               littleEndian(secondOffset, 4) + littleEndian(0, 4);
-    };
-    const qint64 app2 = 4 + 4 + index(0, 0).size();
-    const qint64 firstSize = first.size() + app2;
-    const qint64 base = 2 + 4 + 4;
-    const QByteArray segmentBytes = hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
-                                    QByteArray(1, char((app2 - 2) & 0xFF)) +
-                                    QByteArray("MPF\0", 4) +
-                                    index(quint32(firstSize),
-                                          quint32(firstSize + gap.size() - base));
-    return {first.left(2) + segmentBytes + first.mid(2) + gap + second, base};
-}
-
 TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachable)
 {
     const QByteArray first = head + segment(sml) + scan + hex("ffd9");
@@ -266,28 +269,40 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     const qint64 secondAt = file.base + read32(file.base + 26 + 16 + 8);
     EXPECT_EQ(tagged.mid(secondAt, read32(file.base + 26 + 16 + 4)), second);
     EXPECT_EQ(read32(file.base + 26 + 4), secondAt); // the first picture ends where it starts
+
+    // A second picture just under 4 GiB away: the inserted segment would move it past what
+    // the index's 32 bits hold, and the picture is refused rather than given a wrong index.
+    const qint64 marker = 2;
+    QByteArray index = file.bytes.mid(marker, 2 + (quint8(file.bytes[4]) << 8 | quint8(file.bytes[5])));
+    index.replace(8 + 26 + 16 + 8, 4, littleEndian(0xFFFFFF00u, 4));
+    EXPECT_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0x200}}), std::runtime_error);
+    EXPECT_NO_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0xF0}}));
 }
 
-// Later pictures are those the index lists and those that follow a picture closely; the
-// rest of a trailer is data, copied as it is and never searched, and reading agrees with
-// tagging about which documents count.
-TEST(FindStationDocument, TakesLaterPicturesThatAreListedOrNearAndLeavesATrailerAlone)
+// Later pictures count when the index lists them; other bytes after the picture are a
+// trailer (an appended archive may hold a tagged picture), copied as they are, and reading
+// agrees with tagging about which documents count.
+TEST(FindStationDocument, TakesLaterPicturesTheIndexListsAndLeavesATrailerAlone)
 {
     const QByteArray mira = "<KOVA_Station Target=\"Mira\"/>";
     const QByteArray deneb = "<KOVA_Station Target=\"Deneb\"/>";
     const QByteArray first = head + segment(mira) + scan + hex("ffd9");
     const QByteArray second = head + segment(deneb) + scan + hex("ffd9");
+    // Tagged where older writers put a document: just before the file's last end marker.
+    const QByteArray secondTaggedAtItsEnd = head + scan + segment(deneb) + hex("ffd9");
     const QByteArray padding(4096, '\0');
-    const QByteArray far(2 << 20, 'Z'); // beyond the reach of the walk after a picture
+    const QByteArray far(2 << 20, 'Z');
     struct Case {
         const char *name;
         QByteArray picture;
         QByteArray readBefore;
-        bool laterKept; // the second picture's document stays in the tagged copy
+        QByteArray keptEnd; // how the tagged picture ends; empty: the document went
     } cases[] = {
-        {"appended after padding", first + padding + second, deneb, false},
-        {"listed by the index", MultiPicture(first, second, far).bytes, deneb, false},
-        {"neither: trailer data", first + far + second, mira, true},
+        {"listed by the index", MultiPicture(first, second, far).bytes, deneb, {}},
+        {"appended right after it", first + second, mira, second},
+        {"appended after padding", first + padding + second, mira, second},
+        {"appended, tagged at its end", first + secondTaggedAtItsEnd, mira, secondTaggedAtItsEnd},
+        {"far in a trailer", first + far + second, mira, second},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +313,8 @@ TEST(FindStationDocument, TakesLaterPicturesThatAreListedOrNearAndLeavesATrailer
         const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
         EXPECT_EQ(FindStationDocument(TJpgBytes(tagged))->Bytes, fresh);
         EXPECT_FALSE(tagged.contains("Mira"));
-        EXPECT_EQ(tagged.contains(segment(deneb) + scan), c.laterKept);
-        EXPECT_TRUE(tagged.endsWith(c.laterKept ? second : head + scan + hex("ffd9")));
+        EXPECT_EQ(tagged.contains(segment(deneb)), !c.keptEnd.isEmpty());
+        EXPECT_TRUE(tagged.endsWith(c.keptEnd.isEmpty() ? head + scan + hex("ffd9") : c.keptEnd));
     }
 }
 
