@@ -41,6 +41,8 @@ bool partsInside(const QByteArray &directory, bool little, qint64 first, qint64 
     return true;
 }
 
+constexpr const char *Table = "AFCP trailer";
+
 } // namespace
 
 std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes, qint64 start)
@@ -77,10 +79,10 @@ std::vector<std::pair<qint64, QByteArray>> ShiftAfcpTrailer(const TJpgBytes &byt
     QByteArray directory = bytes.Read(first, RecordSize * trailer.Entries);
     for (qint64 entry = 0; entry < directory.size(); entry += RecordSize) {
         const qint64 offset = read32(directory, entry + 8, trailer.Little);
-        write32(directory, entry + 8, quint32(moved(edits, offset)), trailer.Little);
+        write32(directory, entry + 8, OffsetField(moved(edits, offset), Table), trailer.Little);
     }
     const qint64 end = bytes.Size() - RecordSize;
     QByteArray record = bytes.Read(end, RecordSize);
-    write32(record, 4, quint32(moved(edits, trailer.Header)), trailer.Little);
+    write32(record, 4, OffsetField(moved(edits, trailer.Header), Table), trailer.Little);
     return {{first, directory}, {end, record}};
 }

@@ -31,7 +31,7 @@ std::optional<TAfcpTrailer> FindAfcpTrailer(const TJpgBytes &bytes, qint64 start
 
 // The trailer's directory and end record rewritten for the edits, each as the offset of
 // the bytes it replaces and the new bytes (of the same length). Every edit must lie before
-// the trailer's header.
+// the trailer's header. Throws std::runtime_error when a moved offset no longer fits 32 bits.
 std::vector<std::pair<qint64, QByteArray>> ShiftAfcpTrailer(const TJpgBytes &bytes,
                                                             const TAfcpTrailer &trailer,
                                                             const std::vector<TJpgEdit> &edits);

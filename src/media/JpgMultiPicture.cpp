@@ -105,9 +105,11 @@ void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vecto
         return;
     const qint64 origin = marker + IndexBase;
     visitEntries(*index, marker, [&](qint64 at, qint64 start, qint64 size) {
+        constexpr const char *table = "multi-picture index";
         if (start != 0)
-            index->Write32(at + 8, quint32(start - origin + ShiftBetween(edits, origin, start)));
-        index->Write32(at + 4, quint32(size + ShiftBetween(edits, start, start + size)));
+            index->Write32(at + 8, OffsetField(start - origin + ShiftBetween(edits, origin, start),
+                                               table));
+        index->Write32(at + 4, OffsetField(size + ShiftBetween(edits, start, start + size), table));
     });
 }
 

@@ -11,8 +11,8 @@
 
 // Rewrites, inside segment (the bytes of the index's APP2 segment, from its marker at
 // file offset marker), the offsets and sizes of the index so that they still point at the
-// pictures once the edits are applied. An index it cannot read is left as it is; never
-// fails.
+// pictures once the edits are applied. An index it cannot read is left as it is. Throws
+// std::runtime_error when a moved offset or size no longer fits the index's 32 bits.
 void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits);
 
 // The file offsets of the later pictures the index in segment (from its marker at file
