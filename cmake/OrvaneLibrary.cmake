@@ -75,6 +75,7 @@ function(orvane_tests dir)
     string(TOLOWER ${target} target)
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE orvane_test_support ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM orvane_test_pch)
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       DISCOVERY_TIMEOUT 60
