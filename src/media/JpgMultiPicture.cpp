@@ -47,8 +47,7 @@ private:
 // Calls entry(at, start, size) for each picture entry of the index in segment (the bytes of
 // the index's APP2 segment, from its marker at file offset marker): at is where the entry
 // lies in segment, start the picture's file offset. Stops where the index cannot be read.
-template <typename TEntry>
-void visitEntries(TIndexBytes &index, qint64 marker, const TEntry &entry)
+template <typename TEntry> void visitEntries(TIndexBytes &index, qint64 marker, const TEntry &entry)
 {
     // Offsets in the index count from its byte-order mark, just after "MPF\0".
     const qint64 origin = marker + IndexBase; // the same in the file
@@ -107,8 +106,8 @@ void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vecto
     visitEntries(*index, marker, [&](qint64 at, qint64 start, qint64 size) {
         constexpr const char *table = "multi-picture index";
         if (start != 0)
-            index->Write32(at + 8, OffsetField(start - origin + ShiftBetween(edits, origin, start),
-                                               table));
+            index->Write32(at + 8,
+                           OffsetField(start - origin + ShiftBetween(edits, origin, start), table));
         index->Write32(at + 4, OffsetField(size + ShiftBetween(edits, start, start + size), table));
     });
 }

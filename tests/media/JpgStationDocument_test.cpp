@@ -68,11 +68,10 @@ TMultiPicture MultiPicture(const QByteArray &first, const QByteArray &second,
     const qint64 app2 = 4 + 4 + index(0, 0).size();
     const qint64 firstSize = first.size() + app2;
     const qint64 base = 2 + 4 + 4;
-    const QByteArray segmentBytes = hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
-                                    QByteArray(1, char((app2 - 2) & 0xFF)) +
-                                    QByteArray("MPF\0", 4) +
-                                    index(quint32(firstSize),
-                                          quint32(firstSize + gap.size() - base));
+    const QByteArray segmentBytes =
+        hex("ffe2") + QByteArray(1, char((app2 - 2) >> 8)) +
+        QByteArray(1, char((app2 - 2) & 0xFF)) + QByteArray("MPF\0", 4) +
+        index(quint32(firstSize), quint32(firstSize + gap.size() - base));
     return {first.left(2) + segmentBytes + first.mid(2) + gap + second, base};
 }
 
@@ -188,8 +187,7 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
          vega},
         // A second picture of a multi-picture file carries one too.
         {"document in a later picture",
-         MultiPicture(head + segment("a note") + segment(mira) + scan + hex("ffd9"), second)
-             .bytes,
+         MultiPicture(head + segment("a note") + segment(mira) + scan + hex("ffd9"), second).bytes,
          deneb},
         // Fill bytes before the document and stray bytes after it: removing the segment
         // would join them into a false marker that hides the rest of the picture.
@@ -273,7 +271,8 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     // A second picture just under 4 GiB away: the inserted segment would move it past what
     // the index's 32 bits hold, and the picture is refused rather than given a wrong index.
     const qint64 marker = 2;
-    QByteArray index = file.bytes.mid(marker, 2 + (quint8(file.bytes[4]) << 8 | quint8(file.bytes[5])));
+    QByteArray index =
+        file.bytes.mid(marker, 2 + (quint8(file.bytes[4]) << 8 | quint8(file.bytes[5])));
     index.replace(8 + 26 + 16 + 8, 4, littleEndian(0xFFFFFF00u, 4));
     EXPECT_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0x200}}), std::runtime_error);
     EXPECT_NO_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0xF0}}));
