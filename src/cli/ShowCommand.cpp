@@ -9,6 +9,7 @@
 #include "media/JpgTagging.h"
 #include "media/MediaKind.h"
 #include "media/RecordingComparison.h"
+#include "media/StationRoot.h"
 #include "media/WavTagging.h"
 
 #include "io/NativePath.h"

@@ -4,6 +4,7 @@
 #include "media/EmbeddedText.h"
 #include "media/JpgTagging.h"
 #include "media/MediaKind.h"
+#include "media/StationRoot.h"
 #include "media/WavTagging.h"
 
 #include "sml/KOVA_SML.h"
@@ -24,22 +25,6 @@ std::optional<QString> EmbeddedText(const QString &fileName, TMediaKind kind)
 }
 
 } // namespace
-
-void CheckStationRoot(const QString &fileName, TXMLDocument &document)
-{
-    IXMLKOVA_Station station;
-    try {
-        station = GetKOVA_Station(document);
-    } catch (const EIntfCastError &) {
-        throw EMediaError(fileName, QStringLiteral("not a station document: its root element is "
-                                                   "\"%1\"")
-                                        .arg(document.DocumentElement()->NodeName()));
-    }
-    if (!station->NamespaceURI().isEmpty())
-        throw EMediaError(fileName, QStringLiteral("not a station document: its root element "
-                                                   "KOVA_Station is in the namespace \"%1\"")
-                                        .arg(station->NamespaceURI()));
-}
 
 bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document)
 {

@@ -12,10 +12,6 @@ class TXMLDocument;
 // namespace).
 bool LoadStationDocumentOf(const QString &fileName, TXMLDocument &document);
 
-// Throws EMediaError naming the file when the loaded document's root is not KOVA_Station (in
-// no namespace): "not a station document: its root element is "foo"".
-void CheckStationRoot(const QString &fileName, TXMLDocument &document);
-
 // Loads the document text embedded in fileName. Throws EMediaError naming the file when it
 // does not load (an empty text included: it is no document) or its root is not KOVA_Station.
 void LoadEmbeddedStationDocument(const QString &fileName, const QString &text,

@@ -2,6 +2,7 @@
 
 #include "media/EmbeddedText.h"
 #include "media/RecordingComparison.h"
+#include "media/StationRoot.h"
 
 #include "io/FilePaths.h"
 #include "sml/DocumentSize.h"
@@ -16,18 +17,12 @@ TTagDocument::TTagDocument(const QString &smlFileName)
 {
     try {
         FDocument->LoadFromFile(smlFileName);
-        const auto station = GetKOVA_Station(*FDocument);
-        if (!station->NamespaceURI().isEmpty())
-            throw ETagDocumentError(smlFileName,
-                                    QStringLiteral("the root element KOVA_Station is in the "
-                                                   "namespace \"%1\"; a station document has "
-                                                   "none")
-                                        .arg(station->NamespaceURI()));
-        const auto files = station->Get_TitleBlock()->Get_Files();
+        CheckStationRoot(smlFileName, *FDocument);
+        const auto files = GetKOVA_Station(*FDocument)->Get_TitleBlock()->Get_Files();
         FWavFileName = files->Get_WAV();
         FJpgFileName = files->Get_JPG();
-    } catch (const ETagDocumentError &) {
-        throw;
+    } catch (const EMediaError &e) {
+        throw ETagDocumentError(smlFileName, e.Reason(), e.Kind());
     } catch (const std::exception &e) {
         throw ETagDocumentError(smlFileName, e);
     }
