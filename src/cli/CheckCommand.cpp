@@ -48,7 +48,7 @@ int RunCheck(const TTagOptions &options, TTagConsole &console)
             if (found.isEmpty())
                 continue;
             console.Out(LineName(fileName) + QStringLiteral(": ") +
-                        found.join(QStringLiteral("; ")) + QLatin1Char('\n'));
+                        Printable(found.join(QStringLiteral("; "))) + QLatin1Char('\n'));
             status = 1;
         } catch (const std::exception &e) {
             console.Error({fileName}, e);

@@ -14,10 +14,17 @@ namespace
 // Written out once this much is pending.
 constexpr qsizetype FlushAt = 64 * 1024;
 
+// A value as it goes into a line: read from the file, so its control characters escaped.
 QString text(const QJsonObject &o, const char *key)
 {
-    return o.value(QLatin1String(key)).toString();
+    return Printable(o.value(QLatin1String(key)).toString());
 }
+// A file name as it goes into a line.
+QString name(const QJsonObject &o, const char *key)
+{
+    return LineName(o.value(QLatin1String(key)).toString());
+}
+
 QString number(const QJsonObject &o, const char *key)
 {
     return QString::number(static_cast<qint64>(o.value(QLatin1String(key)).toDouble()));
@@ -49,7 +56,7 @@ QString recordingText(const QJsonObject &o)
                     .arg(parts.isEmpty() ? QStringLiteral("gives no values")
                                          : parts.join(QStringLiteral("; ")));
     for (const QJsonValue &note : r.value(QLatin1String("notes")).toArray())
-        s += QStringLiteral("  recording note: %1\n").arg(note.toString());
+        s += QStringLiteral("  recording note: %1\n").arg(Printable(note.toString()));
     for (const QJsonValue &d : o.value(QLatin1String("differences")).toArray())
         s += QStringLiteral("  differs from the recording: %1: %2\n")
                  .arg(text(d.toObject(), "name"), text(d.toObject(), "text"));
@@ -76,8 +83,7 @@ QString headText(const QJsonObject &o, const QString &fileName)
             s += QStringLiteral("  created: %1 %2\n")
                      .arg(text(o, "createdDate"), text(o, "createdTime"));
             s += QStringLiteral("  SML file: %1\n  WAV file: %2\n  JPG file: %3\n")
-                     .arg(LineName(text(o, "smlFile")), LineName(text(o, "wavFile")),
-                          LineName(text(o, "jpgFile")));
+                     .arg(name(o, "smlFile"), name(o, "wavFile"), name(o, "jpgFile"));
         }
     }
     if (o.contains(QLatin1String("form")))
@@ -98,7 +104,7 @@ QString tailText(const QJsonObject &o)
             for (auto it = fields.begin(); it != fields.end(); ++it)
                 values << QStringLiteral("%1 %2").arg(
                     it.key(), it.value().isDouble() ? QString::number(qint64(it.value().toDouble()))
-                                                    : it.value().toString());
+                                                    : Printable(it.value().toString()));
             s += QStringLiteral("  receiver (\"%1\"): %2\n")
                      .arg(text(r.toObject(), "id"), values.join(QStringLiteral(", ")));
         }

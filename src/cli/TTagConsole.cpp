@@ -27,13 +27,16 @@ QString Escape(char16_t code, int digits, char kind)
         .arg(uint(code), digits, 16, QLatin1Char('0'));
 }
 
-// The escape of one character of a name; the character itself when it needs none.
-QString EscapedChar(QChar c)
+// The escape of one character of a name; the character itself when it needs none. A
+// backslash is escaped only in names (where it would make an escape ambiguous).
+QString EscapedChar(QChar c, bool backslash = true)
 {
     const char16_t code = c.unicode();
     for (const TNamedEscape &named : namedEscapes)
-        if (named.Code == code)
+        if (named.Code == code && (backslash || code != u'\\'))
             return QStringLiteral("\\") + QLatin1Char(named.Letter);
+    if (code == u'\\')
+        return QString(c);
     if (code < 0x20 || code == 0x7F)
         return Escape(code, 2, 'x');
     if (code >= 0x80 && code < 0xA0)
@@ -52,6 +55,15 @@ QString LineName(const QString &name)
     line.reserve(name.size());
     for (const QChar c : name)
         line += EscapedChar(c);
+    return line;
+}
+
+QString Printable(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text)
+        line += EscapedChar(c, false);
     return line;
 }
 
@@ -93,7 +105,7 @@ void TTagConsole::Write(const QString &line)
     EndProgress();
     std::fflush(stdout);
     // File names in the line go out as the bytes they are.
-    const QByteArray bytes = "orvane-tag: " + NativePath(line) + "\n";
+    const QByteArray bytes = "orvane-tag: " + NativePath(Printable(line)) + "\n";
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 

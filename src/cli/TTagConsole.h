@@ -16,6 +16,11 @@
 // character above U+007F as "\u0085"), everything else as it is.
 QString LineName(const QString &name);
 
+// A text read from a file (a message about it, a value of its document) as it goes to the
+// terminal: control characters escaped as in LineName, so that a hostile file cannot clear
+// the screen or retitle the window; backslashes and everything else as they are.
+QString Printable(const QString &text);
+
 class TTagConsole
 {
 public:

@@ -351,15 +351,29 @@ TEST_F(OrvaneTag, ADocumentThatIsNoStationDocumentTouchesNothing)
     std::map<QString, QByteArray> before;
     for (const QString &file : files)
         before[file] = testsupport::readFile(file);
-    const QByteArray badDocs[] = {"<Station/>", "<KOVA_Station><TitleBlock>", "",
-                                  "<KOVA_Station xmlns=\"urn:other\"/>"};
-    for (const QByteArray &bad : badDocs) {
+    const struct {
+        QByteArray bad;
+        QByteArray reason; // empty: the parser's words
+    } badDocs[] = {
+        {"<Station/>", "not a station document: its root element is \"Station\""},
+        {"<KOVA_Station xmlns=\"urn:other\"/>",
+         "not a station document: its root element KOVA_Station is in the namespace "
+         "\"urn:other\""},
+        {"<KOVA_Station><TitleBlock>", {}},
+        {"", {}},
+        // Controls in the text the parser quotes go out as escapes, never to the terminal.
+        {"x\x1b[2J\x1b]0;PWNED\x07", {}},
+    };
+    for (const auto &[bad, reason] : badDocs) {
+        SCOPED_TRACE(bad.toStdString());
         testsupport::writeFile(doc, bad);
         const TRun r =
             run(QStringList{QStringLiteral("embed"), QStringLiteral("--sml"), doc} + files);
-        EXPECT_EQ(r.status, 1) << bad.constData();
-        EXPECT_TRUE(r.err.startsWith(("orvane-tag: " + doc + ": ").toUtf8())) << r.err.constData();
+        EXPECT_EQ(r.status, 1);
+        const QByteArray start = "orvane-tag: " + doc.toUtf8() + ": ";
+        EXPECT_TRUE(r.err.startsWith(start + reason)) << r.err.constData();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        EXPECT_FALSE(r.err.contains('\x1b') || r.err.contains('\x07')) << r.err.constData();
     }
     for (const QString &file : files)
         EXPECT_EQ(testsupport::readFile(file), before[file]) << file.toStdString();
@@ -475,6 +489,34 @@ TEST_F(OrvaneTag, ShowListsWhatItReadOfARefusedRecording)
     EXPECT_EQ(chunks, (QStringList{"fmt ", "data"}));
     EXPECT_EQ(notices, (QStringList{"missingPad data", "pastEnd SML "}));
     EXPECT_FALSE(o[QStringLiteral("hasSml")].toBool());
+}
+
+// What a file holds is shown with its control characters escaped: a hostile recording
+// cannot clear the operator's screen, retitle the terminal or start an escape sequence.
+TEST_F(OrvaneTag, TextFromAFileNeverDrivesTheTerminal)
+{
+    const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
+    const QByteArray loads = "<KOVA_Station><TitleBlock><Target TargetName=\"a&#x9b;2Jb\"/>"
+                             "</TitleBlock></KOVA_Station>";
+    const QStringList wavs = {
+        fixture(
+            QStringLiteral("escapes.wav"),
+            Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80"}, {"SML ", "x\x1b[2J\x1b]0;T\x07"}})),
+        fixture(QStringLiteral("csi.wav"),
+                Riff("WAVE", {{"fmt ", fmt}, {"data", "\x80\x80"}, {"SML ", loads}}))};
+    const TRun r = run(QStringList{QStringLiteral("show")} + wavs);
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    for (const char control : {'\x1b', '\x07'})
+        EXPECT_FALSE(r.out.contains(control)) << r.out.constData();
+    EXPECT_FALSE(r.out.contains("\xC2\x9B")) << "CSI as UTF-8";
+    EXPECT_TRUE(r.out.contains("x\\x1b[2J\\x1b]0;T\\a")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("target: a\\u009b2Jb")) << r.out.constData();
+    // JSON carries the text itself, escaped as JSON does.
+    const TRun json = run(QStringList{QStringLiteral("show"), QStringLiteral("--json")} + wavs);
+    const QJsonArray all = QJsonDocument::fromJson(json.out).array();
+    EXPECT_EQ(all.at(1).toObject()[QStringLiteral("targetName")].toString(),
+              QString::fromUtf8("a\xC2\x9B"
+                                "2Jb"));
 }
 
 TEST_F(OrvaneTag, ExtractDecodesWindows1252AndDeclaresUtf8)
