@@ -106,34 +106,59 @@ std::optional<TJpgStationDocument> DocumentAt(const TJpgBytes &jpg, const TJpgCo
     return found;
 }
 
-// The byte ranges the marker walks covered near the end of the file, one per picture
-// walked, in file order.
-using TSpans = std::vector<std::pair<qint64, qint64>>;
-
-bool insideSpan(const TSpans &spans, qint64 offset)
+// The byte ranges that marker walks covered, sorted and merged: FF FE bytes inside them
+// that no walk met as a segment are data of another segment.
+class TSpans
 {
-    const auto next = std::upper_bound(spans.begin(), spans.end(), offset,
-                                       [](qint64 o, const auto &span) { return o < span.first; });
-    return next != spans.begin() && offset < std::prev(next)->second;
-}
+public:
+    void Add(qint64 start, qint64 end) { FSpans.emplace_back(start, end); }
+    // Sorts and merges what was added; call before Covers.
+    void Close()
+    {
+        std::sort(FSpans.begin(), FSpans.end());
+        std::vector<std::pair<qint64, qint64>> merged;
+        for (const auto &span : FSpans)
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        FSpans = std::move(merged);
+    }
+    bool Covers(qint64 offset) const
+    {
+        const auto next =
+            std::upper_bound(FSpans.begin(), FSpans.end(), offset,
+                             [](qint64 o, const auto &span) { return o < span.first; });
+        return next != FSpans.begin() && offset < std::prev(next)->second;
+    }
 
-// Older writers put the document just before the last FF D9 of the file (at last), also
-// when that was the end of a trailer: the comment segment that ends there, looked for
-// among the few in [from, last) whose length field points exactly at it (nearest first).
-// FF FE bytes inside a walked picture are no segment there (the walk would have met
-// them): they are data of another segment, and taking them for a document would cut
-// into that segment.
-std::optional<TJpgStationDocument> BeforeLastEnd(const TJpgBytes &jpg, qint64 from, qint64 last,
-                                                 const TSpans &walked)
+private:
+    std::vector<std::pair<qint64, qint64>> FSpans;
+};
+
+// The longest stretch a segment spans before the byte it ends at.
+constexpr qint64 SegmentReach = 65537;
+// How far before the last end marker a picture appended to the file is looked for: its
+// header segments, where FF FE bytes may be data, come right after its start.
+constexpr qint64 AppendedPictureReach = qint64(1) << 20;
+
+// The comment segment holding a station document that ends exactly at end (no nearer
+// than from), looked for among the few FF FE pairs before end whose length field points
+// exactly at it (nearest first). FF FE bytes inside a walked picture are no segment there
+// (the walk would have met them): they are data of another segment, and taking them for
+// a document would cut into that segment.
+std::optional<TJpgStationDocument> documentEndingAt(const TJpgBytes &jpg, qint64 from, qint64 end,
+                                                    const TSpans &walked)
 {
-    const QByteArray tail = jpg.Read(from, last - from);
+    from = std::max(from, end - SegmentReach);
+    const QByteArray tail = jpg.Read(from, end - from);
     constexpr int MaxCandidates = 4;
     int tried = 0;
     for (qint64 i = tail.size() - 4; i >= 0 && tried < MaxCandidates; --i) {
         if (at(tail, i) != 0xFF || at(tail, i + 1) != 0xFE)
             continue;
         const qint64 length = (at(tail, i + 2) << 8) | at(tail, i + 3);
-        if (from + i + 2 + length != last || insideSpan(walked, from + i))
+        if (from + i + 2 + length != end || walked.Covers(from + i))
             continue;
         ++tried;
         if (auto found = DocumentAt(jpg, from + i))
@@ -154,41 +179,34 @@ std::vector<qint64> listedPictures(const TJpgBytes &jpg, const TJpgLayout &first
     return starts;
 }
 
-// How far after a whole picture another one is looked for: appended pictures follow right
-// after it, or after a little padding.
-constexpr qint64 NextPictureReach = qint64(1) << 20;
-
-// Walks the later pictures once each, in file order, and tells walked(start, end) of the
-// stretch each walk covered: those the first picture's multi-picture index lists, whose
-// documents count (visit is told of them), and those that follow a whole picture within
-// reach, which belong to a trailer (an appended archive, another file's pictures): their
-// documents are data, never visited, and their walks only tell which FF FE bytes near the
-// end are no segment. The rest of a trailer is never read, so a picture with a trailer of
-// any size is looked at in the time its own pictures take.
-void visitLaterPictures(const TJpgBytes &jpg, const TJpgLayout &first,
-                        const std::function<void(TJpgStationDocument &&)> &visit,
-                        const std::function<void(qint64, qint64)> &walked)
+// Walks the later pictures that the first picture's multi-picture index lists, each once,
+// telling visit of their documents; their spans go to walked.
+void visitListedPictures(const TJpgBytes &jpg, const TJpgLayout &first,
+                         const std::function<void(TJpgStationDocument &&)> &visit, TSpans &walked)
 {
-    const std::vector<qint64> listed = listedPictures(jpg, first);
     qint64 done = first.End;
-    qint64 reach = first.End + NextPictureReach;
-    while (true) {
-        const auto next = std::lower_bound(listed.begin(), listed.end(), done);
-        qint64 start = done < reach ? jpg.IndexOf(StartMarker, done, reach) : -1;
-        if (next != listed.end() && (start < 0 || *next <= start))
-            start = *next;
-        if (start < 0)
-            return;
-        const bool counts = next != listed.end() && *next == start;
+    for (const qint64 start : listedPictures(jpg, first)) {
+        if (start < done)
+            continue; // inside a picture walked already
         const TJpgLayout later = WalkJpgImage(jpg, start, [&](const TJpgComment &comment) {
-            if (counts)
-                if (auto document = DocumentAt(jpg, comment))
-                    visit(std::move(*document));
+            if (auto document = DocumentAt(jpg, comment))
+                visit(std::move(*document));
         });
         done = std::max(later.End, start + 3);
-        if (later.EndOfImage >= 0)
-            reach = later.End + NextPictureReach;
-        walked(start, later.End);
+        walked.Add(start, later.End);
+    }
+}
+
+// Walks the pictures that start in [from, to), one after another, for their spans only: a
+// picture appended to the file (another file's, or inside an appended archive) is trailer
+// data, and its documents are its own.
+void walkAppendedPictures(const TJpgBytes &jpg, qint64 from, qint64 to, TSpans &walked)
+{
+    for (qint64 start = jpg.IndexOf(StartMarker, from, to); start >= 0;
+         start = jpg.IndexOf(StartMarker, from, to)) {
+        const TJpgLayout picture = WalkJpgImage(jpg, start);
+        from = std::max(picture.End, start + 3);
+        walked.Add(start, picture.End);
     }
 }
 
@@ -207,20 +225,25 @@ void VisitStationDocuments(const TJpgBytes &jpg,
     });
     if (first.EndOfImage < 0)
         return;
-    // The last end marker after the first picture, and the stretch before it where a
-    // document of an older writer may end there.
+    TSpans walked;
+    walked.Add(0, first.End);
+    visitListedPictures(jpg, first, visit, walked);
+    // Older writers put the document just before the last FF D9 of the file, also when
+    // that ends a trailer, and a picture saved several times holds theirs one after the
+    // other, each ending where the next starts. Only the stretch near that marker is read.
     const qint64 last = jpg.LastIndexOf(EndMarker, first.End + 1);
-    const qint64 near = std::max(first.End, last - 65537);
-    TSpans spans;
-    const auto keepSpan = [&](qint64 start, qint64 end) {
-        if (last >= 0 && end > near && start < last)
-            spans.emplace_back(start, end);
-    };
-    keepSpan(0, first.End);
-    visitLaterPictures(jpg, first, visit, keepSpan);
-    if (last >= 0)
-        if (auto document = BeforeLastEnd(jpg, near, last, spans))
-            visit(std::move(*document));
+    if (last < 0)
+        return;
+    walkAppendedPictures(jpg, std::max(first.End, last - SegmentReach - AppendedPictureReach), last,
+                         walked);
+    walked.Close();
+    for (qint64 end = last;;) {
+        auto document = documentEndingAt(jpg, first.End, end, walked);
+        if (!document)
+            return;
+        end = document->Offset;
+        visit(std::move(*document));
+    }
 }
 
 std::vector<TJpgStationDocument> FindStationDocuments(const TJpgBytes &jpg)

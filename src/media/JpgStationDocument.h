@@ -2,11 +2,12 @@
 // document, found among the comment segments of the picture's marker walk (FF FE byte
 // pairs inside EXIF, ICC or thumbnail data are no segments), of the later pictures its
 // multi-picture index lists, and right before the file's last end-of-image marker, where
-// older writers put it when a trailer followed the picture, unless those bytes lie inside
-// a picture appended after it. Any other bytes after the picture are a trailer whose
-// contents (an appended archive, another file's pictures) are data: never taken for the
-// picture's document nor changed, and past the first MiB never read, so that a picture
-// with a trailer of any size is looked at and tagged quickly.
+// older writers put theirs (one after the other when saved several times), also when a
+// trailer followed the picture, unless those bytes lie inside a picture appended to the
+// file. Any other bytes after the picture are a trailer whose contents (an appended
+// archive, another file's pictures) are data: never taken for the picture's document
+// nor changed, and apart from the stretch near the last end marker never read, so that a
+// picture with a trailer of any size is looked at and tagged quickly.
 #pragma once
 
 #include "media/JpgBytes.h"

@@ -185,6 +185,11 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
          head + segment(mira) + segment("a note") + scan + hex("ffd9") + "TRAILER" + segment(vega) +
              hex("ffd9"),
          vega},
+        // Saved several times by such a writer: each document ends where the next starts.
+        {"documents stacked before the trailer's end marker",
+         head + segment(mira) + segment("a note") + scan + hex("ffd9") + "TRAILER" +
+             segment(deneb) + segment(vega) + hex("ffd9"),
+         vega},
         // A second picture of a multi-picture file carries one too.
         {"document in a later picture",
          MultiPicture(head + segment("a note") + segment(mira) + scan + hex("ffd9"), second).bytes,
