@@ -167,6 +167,20 @@ TEST(ReplaceJpgStationDocument, KeepsEveryByteOfThePicture)
                  std::runtime_error);
 }
 
+// Checks that picture reads as readBefore, then tags it: the tagged picture holds one
+// station document, the new one, which it reads as.
+QByteArray readThenTag(const QByteArray &picture, const QByteArray &readBefore)
+{
+    const auto before = FindStationDocument(TJpgBytes(picture));
+    EXPECT_EQ(before ? before->Bytes : QByteArray("(none)"), readBefore);
+    const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
+    const QByteArray tagged = ReplaceJpgStationDocument(picture, fresh);
+    const auto documents = FindStationDocuments(TJpgBytes(tagged));
+    EXPECT_EQ(documents.size(), 1u);
+    EXPECT_EQ(FindStationDocument(TJpgBytes(tagged))->Bytes, fresh);
+    return tagged;
+}
+
 TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
 {
     const QByteArray mira = "<KOVA_Station Target=\"Mira-secret\"/>";
@@ -203,15 +217,7 @@ TEST(ReplaceJpgStationDocument, LeavesExactlyOneDocumentAndEveryOtherComment)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = FindStationDocument(TJpgBytes(c.picture));
-        ASSERT_TRUE(before.has_value());
-        EXPECT_EQ(before->Bytes, c.readBefore);
-
-        const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
-        const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
-        const auto documents = FindStationDocuments(TJpgBytes(tagged));
-        ASSERT_EQ(documents.size(), 1u);
-        EXPECT_EQ(tagged.mid(documents.front().Offset + 4, documents.front().Size), fresh);
+        const QByteArray tagged = readThenTag(c.picture, c.readBefore);
         const TJpgLayout layout = WalkJpgLayout(TJpgBytes(tagged));
         EXPECT_EQ(layout.Problem, QString());
         EXPECT_GE(layout.EndOfImage, 0);
@@ -310,12 +316,7 @@ TEST(FindStationDocument, TakesLaterPicturesTheIndexListsAndLeavesATrailerAlone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = FindStationDocument(TJpgBytes(c.picture));
-        ASSERT_TRUE(before.has_value());
-        EXPECT_EQ(before->Bytes, c.readBefore);
-        const QByteArray fresh = "<KOVA_Station Target=\"Altair\"/>";
-        const QByteArray tagged = ReplaceJpgStationDocument(c.picture, fresh);
-        EXPECT_EQ(FindStationDocument(TJpgBytes(tagged))->Bytes, fresh);
+        const QByteArray tagged = readThenTag(c.picture, c.readBefore);
         EXPECT_FALSE(tagged.contains("Mira"));
         EXPECT_EQ(tagged.contains(segment(deneb)), !c.keptEnd.isEmpty());
         EXPECT_TRUE(tagged.endsWith(c.keptEnd.isEmpty() ? head + scan + hex("ffd9") : c.keptEnd));
