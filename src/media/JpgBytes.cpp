@@ -24,12 +24,17 @@ void TJpgBytes::Load(qint64 offset, qint64 want) const
 {
     if (!FFile)
         return; // the whole picture is in memory
-    const qint64 count = std::min(std::max(want, Window), FSize - offset);
+    want = std::max<qint64>(want, 1);
+    qint64 count = std::max(want, Window);
+    // Walks read forwards, the search for older documents near the end backwards: a step
+    // back gets a window that ends where the asked bytes end, holding the steps before it.
+    const qint64 start = offset < FWindowAt ? std::max<qint64>(0, offset + want - count) : offset;
+    count = std::min(count, FSize - start);
     FWindow.resize(count);
-    const qint64 got = FFile->ReadAt(offset, FWindow.data(), count);
+    const qint64 got = FFile->ReadAt(start, FWindow.data(), count);
     // A file cut short meanwhile reads as zeros; a save checks the file before it writes.
     std::fill(FWindow.begin() + got, FWindow.end(), '\0');
-    FWindowAt = offset;
+    FWindowAt = start;
 }
 
 quint8 TJpgBytes::At(qint64 offset) const

@@ -36,7 +36,8 @@ public:
     qint64 LastIndexOf(const QByteArray &pattern, qint64 from) const;
 
 private:
-    // Makes the window hold [offset, offset + at least want bytes), clipped at the end.
+    // Makes the window hold [offset, offset + want) (at least a byte), clipped at the end:
+    // starting there, or after a step back ending there.
     void Load(qint64 offset, qint64 want) const;
     bool InWindow(qint64 offset) const
     {

@@ -151,18 +151,25 @@ std::optional<TJpgStationDocument> documentEndingAt(const TJpgBytes &jpg, qint64
                                                     const TSpans &walked)
 {
     from = std::max(from, end - SegmentReach);
-    const QByteArray tail = jpg.Read(from, end - from);
     constexpr int MaxCandidates = 4;
+    constexpr qint64 Block = 4096; // read backwards in blocks: the segment is mostly near
     int tried = 0;
-    for (qint64 i = tail.size() - 4; i >= 0 && tried < MaxCandidates; --i) {
-        if (at(tail, i) != 0xFF || at(tail, i + 1) != 0xFE)
-            continue;
-        const qint64 length = (at(tail, i + 2) << 8) | at(tail, i + 3);
-        if (from + i + 2 + length != end || walked.Covers(from + i))
-            continue;
-        ++tried;
-        if (auto found = DocumentAt(jpg, from + i))
-            return found;
+    // Candidates start in [from, end - 4]; a block holds those in [start, stop) and the
+    // three bytes after each.
+    for (qint64 stop = end - 3; stop > from && tried < MaxCandidates;) {
+        const qint64 start = std::max(from, stop - Block);
+        const QByteArray block = jpg.Read(start, stop + 3 - start);
+        for (qint64 i = stop - start - 1; i >= 0 && tried < MaxCandidates; --i) {
+            if (at(block, i) != 0xFF || at(block, i + 1) != 0xFE)
+                continue;
+            const qint64 length = (at(block, i + 2) << 8) | at(block, i + 3);
+            if (start + i + 2 + length != end || walked.Covers(start + i))
+                continue;
+            ++tried;
+            if (auto found = DocumentAt(jpg, start + i))
+                return found;
+        }
+        stop = start;
     }
     return std::nullopt;
 }

@@ -81,7 +81,9 @@ TEST(JpgBytes, FileSearchesFindWhatTheBytesHold)
         EXPECT_EQ(file.NextFF(from, from + 2), next >= 0 && next < to ? next : to) << from;
     }
     // Single bytes and stretches across a window's end read as they are.
-    for (const qint64 at : {MiB - 1, MiB, 2 * MiB + 4095, 5 * MiB + 104})
+    // Forwards as a walk reads, backwards as the search before the last end marker does.
+    for (const qint64 at : {MiB - 1, MiB, 2 * MiB + 4095, 5 * MiB + 104, 5 * MiB + 100,
+                            3 * MiB + 12289, 2 * MiB + 4095, MiB, qint64(0)})
         EXPECT_EQ(file.At(at), quint8(sparse.bytes[at])) << at;
     EXPECT_EQ(file.Read(MiB - 3, 8), sparse.bytes.mid(MiB - 3, 8));
     EXPECT_EQ(file.Read(5 * MiB + 100, 100), sparse.bytes.mid(5 * MiB + 100));
