@@ -97,18 +97,25 @@ std::optional<TIndexBytes> indexBytes(QByteArray &segment)
 
 } // namespace
 
-void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits)
+void ShiftMultiPictureIndex(QByteArray &segment, qint64 marker, const std::vector<TJpgEdit> &edits,
+                            qint64 fileSize)
 {
     auto index = indexBytes(segment);
     if (!index)
         return;
     const qint64 origin = marker + IndexBase;
+    // A value that would fall below zero belonged to an entry pointing into bytes the tag
+    // removes, which located no picture: it is left as it is.
+    const auto write = [&](qint64 field, qint64 value) {
+        if (value >= 0)
+            index->Write32(field, OffsetField(value, "multi-picture index"));
+    };
     visitEntries(*index, marker, [&](qint64 at, qint64 start, qint64 size) {
-        constexpr const char *table = "multi-picture index";
+        if (start + size > fileSize)
+            return; // locates nothing of this file
         if (start != 0)
-            index->Write32(at + 8,
-                           OffsetField(start - origin + ShiftBetween(edits, origin, start), table));
-        index->Write32(at + 4, OffsetField(size + ShiftBetween(edits, start, start + size), table));
+            write(at + 8, start - origin + ShiftBetween(edits, origin, start));
+        write(at + 4, size + ShiftBetween(edits, start, start + size));
     });
 }
 

@@ -94,7 +94,7 @@ std::vector<TJpgChange> offsetTableChanges(const TJpgBytes &picture, const TJpgL
     if (layout.MultiPicture >= 0) {
         const qint64 at = layout.MultiPicture;
         QByteArray index = picture.Read(at, 2 + ((picture.At(at + 2) << 8) | picture.At(at + 3)));
-        ShiftMultiPictureIndex(index, at, edits);
+        ShiftMultiPictureIndex(index, at, edits, picture.Size());
         tables.push_back({at, index.size(), index});
     }
     if (const auto trailer = FindAfcpTrailer(picture, layout.End)) {

@@ -285,8 +285,15 @@ TEST(ReplaceJpgStationDocument, KeepsTheLaterPicturesOfAMultiPictureFileReachabl
     QByteArray index =
         file.bytes.mid(marker, 2 + (quint8(file.bytes[4]) << 8 | quint8(file.bytes[5])));
     index.replace(8 + 26 + 16 + 8, 4, littleEndian(0xFFFFFF00u, 4));
-    EXPECT_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0x200}}), std::runtime_error);
-    EXPECT_NO_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0xF0}}));
+    const qint64 large = qint64(1) << 33;
+    EXPECT_THROW(ShiftMultiPictureIndex(index, marker, {{100, 0x200}}, large), std::runtime_error);
+    QByteArray shifted = index;
+    ShiftMultiPictureIndex(shifted, marker, {{100, 0xF0}}, large);
+    EXPECT_NE(shifted, index);
+    // In a small file the entry locates nothing: it is left as it is, and tagging goes on.
+    shifted = index;
+    ShiftMultiPictureIndex(shifted, marker, {{100, 0x200}}, file.bytes.size());
+    EXPECT_EQ(shifted, index);
 }
 
 // Later pictures count when the index lists them; other bytes after the picture are a
