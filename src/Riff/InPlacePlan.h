@@ -41,8 +41,9 @@ struct TPlanFile {
     bool Promote = false;
     // The index of the "data" chunk whose size "ds64" holds; -1 when there is none.
     qint64 Data = -1;
-    // Bytes past the form that are no chunk end the file and must stay at its end: the
-    // file is written anew, as a tail appended in place would follow them.
+    // Bytes after the last chunk that are no chunk (past the form, or stray bytes other
+    // than zeros) end the file and must stay at its end: the file is written anew, as a
+    // tail appended in place would follow them.
     bool Trailer = false;
 };
 

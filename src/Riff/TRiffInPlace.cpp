@@ -88,7 +88,11 @@ bool TRiffRW::SaveInPlace()
 {
     const TOutput output = Plan();
     const TInPlacePlan plan = PlanInPlace(output);
-    if (plan.Way == TWay::Rewrite)
+    // The old tail retired as one more "JUNK" chunk must not take the file past the chunks
+    // a load accepts: written anew, it holds only the chunks of the list.
+    const bool retired = plan.Way == TWay::Append && plan.From > plan.Start;
+    if (plan.Way == TWay::Rewrite ||
+        plan.Kept + plan.Tail.size() + (retired ? 1 : 0) > size_t(MaxChunks))
         return false;
     TSourceFile &source = FSource->File;
     TFileHandle &handle = source.ReopenForWriting();
@@ -120,7 +124,6 @@ bool TRiffRW::SaveInPlace()
         source.Refresh();
         return false;
     }
-    const bool retired = plan.Way == TWay::Append && plan.From > plan.Start;
     if (retired) {
         // The new tail is the only one: the old one's bytes (the replaced document among
         // them) are overwritten, so nothing of it stays in the file.

@@ -14,7 +14,8 @@ struct TRiffNotice {
         PastEnd,    // a chunk's declared length runs past the end of the file (load refused)
         TooLarge,   // the file does not fit the 32-bit size fields (load refused)
         ZeroTail,   // zero bytes after the last chunk (an unfinished header or save); Size bytes
-        StrayBytes, // fewer than 8 bytes after the last chunk that are no chunk header
+        StrayBytes, // fewer than 8 bytes after the last chunk that are no chunk header;
+                    // unless all zeros, kept at the end of the file by every save
         NonZeroPad, // the pad byte after an odd chunk is not zero (Offset: the pad byte)
         NotChunks,  // bytes where a chunk should start that are no chunk (load refused)
         Ds64,       // an RF64 file's "ds64" chunk is missing, too short or holds no size a

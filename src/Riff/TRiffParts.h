@@ -33,7 +33,9 @@ struct TRiffRW::TSource {
     // Where the form ends by its declared size (the file's length when that says more);
     // bytes from there on that are no chunk are a trailer.
     qint64 FormEnd = 0;
-    qint64 TrailerAt = -1; // where the trailer starts; -1 without one
+    bool SizeIsLength = false; // the declared size counts exactly the bytes after the header
+    qint64 TrailerAt = -1;     // where the trailer (or stray bytes other than zeros) starts;
+                               // -1 without one
     // The file's first bytes as loaded, up to its size field (the 12-byte header, or in a
     // 64-bit form up to the RIFF size of "ds64"): what an in-place save writes over.
     QByteArray Head;

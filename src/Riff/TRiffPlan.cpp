@@ -1,6 +1,7 @@
 // Planning a save: the chunks as written and the form of the file (a RIFF file that
 // outgrows 32 bits becomes RF64), and, for a save onto the source, the inputs of the
 // pure in-place plan.
+#include "Riff/ERiffError.h"
 #include "Riff/TRiffParts.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ TRiffRW::TOutput TRiffRW::Plan() const
     TOutput out;
     for (const auto &chunk : FChunks)
         out.Items.push_back({chunk.get(), chunk->Length(), chunk->ChunkID, false, {}});
-    // A trailer (bytes past the form that are no chunk) stays after the form.
+    // A trailer (bytes after the chunks that are no chunk, zeros aside) stays after the form.
     if (FSource && FSource->TrailerAt >= 0) {
         out.TrailerFrom = FSource->TrailerAt;
         out.Trailer = FSource->File.Identity().Size - FSource->TrailerAt;
@@ -28,6 +29,12 @@ TRiffRW::TOutput TRiffRW::Plan() const
     out.Form = FForm != RiffId ? FForm : fits ? RiffId : Rf64Id;
     if (out.Wide())
         PlanDs64(out);
+    // Every load refuses a file of more chunks than any recording has: none is written.
+    if (out.Items.size() > size_t(MaxChunks))
+        throw ERiffError(QStringLiteral("it would hold %1 chunks, more than any recording has "
+                                        "(at most %2); nothing was written")
+                             .arg(out.Items.size())
+                             .arg(MaxChunks));
     out.FormLength = FileLength(out.Items, padLast);
     out.Total = out.FormLength + out.Trailer;
     if (out.Wide())

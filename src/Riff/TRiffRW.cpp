@@ -122,6 +122,15 @@ void TRiffRW::ReplaceChunk(const TFourCC &ChunkFourCC, const QByteArray &data)
     AddChunk(ChunkFourCC) = data;
 }
 
+void TRiffRW::MoveChunk(int From, int To)
+{
+    At(From);
+    At(To);
+    std::unique_ptr<TChunkInfo> chunk = std::move(FChunks[size_t(From)]);
+    FChunks.erase(FChunks.begin() + From);
+    FChunks.insert(FChunks.begin() + To, std::move(chunk));
+}
+
 const std::vector<TRiffNotice> &TRiffRW::Notices() const
 {
     return FNotices;

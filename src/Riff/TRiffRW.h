@@ -84,8 +84,9 @@ public:
     // each write the file must be as the load saw it plus this
     // save's own writes: another program's write (a recorder appending, a copy over
     // it) makes the save take back its writes and throw. Throws ERiffError when a size
-    // does not fit the 32-bit fields or a write fails, EFileError when the source
-    // changed, is busy or cannot be replaced.
+    // does not fit the 32-bit fields or a write fails, or (before writing anything) when
+    // the file would hold more than the 100000 chunks a load accepts; EFileError when the
+    // source changed, is busy or cannot be replaced.
     void SaveToFile(const QString &Filename);
     // Index of the first chunk with this id; -1 when there is none.
     int IndexOf(const TFourCC &ChunkFourCC) const;
@@ -107,6 +108,10 @@ public:
     QByteArray ReadChunk(int Index) const;
     // Removes every chunk with this id and appends one new last chunk holding data.
     void ReplaceChunk(const TFourCC &ChunkFourCC, const QByteArray &data);
+    // Moves the chunk at From to index To, the others keeping their order; its bytes stay
+    // where they are until a save. "Index out of range" (and no change) unless both are
+    // indices of chunks.
+    void MoveChunk(int From, int To);
 
     // What the last load noticed (missing pad bytes, repeated ids, a wrong header, and
     // the reason a load was refused), in file order; empty after Clear. A repeated id is
@@ -142,6 +147,7 @@ private:
     bool ReadChunkAt(qint64 &position, TDs64Sizes &sizes, std::unordered_map<quint32, int> &seen);
     void NoticeChunk(TRiffNotice notice);
     bool EndOfChunks(qint64 position, const char *head, qint64 got);
+    void NoticeStrayBytes(qint64 position, const char *head, qint64 got);
     bool TakeTrailer(qint64 position);
     void ReadPad(TChunkInfo &chunk, qint64 &position);
     [[noreturn]] void Refuse(TRiffNotice notice);

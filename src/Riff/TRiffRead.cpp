@@ -81,6 +81,7 @@ void TRiffRW::LoadFromFile(const QString &Filename)
     NoticeHeaderSize(headerId, sizes.Declared);
     const qint64 length = FSource->File.Identity().Size;
     FSource->FormEnd = sizes.Declared < length - 8 ? sizes.Declared + 8 : length;
+    FSource->SizeIsLength = sizes.Declared == length - 8;
     ReadChunks(sizes);
 }
 
@@ -131,11 +132,13 @@ TRiffRW::TDs64Sizes TRiffRW::ReadDs64(const TFourCC &headerId)
     const quint64 riffSize = ReadLE64(bytes.constData());
     const quint64 data = ReadLE64(bytes.constData() + 8);
     const qint64 entries = ReadLE32(bytes.constData() + 24);
-    if (riffSize > quint64(MaxSize) || data > quint64(MaxSize) ||
-        Ds64Fixed + entries * Ds64Entry > size)
+    if (riffSize > quint64(MaxSize) || data > quint64(MaxSize))
         Refuse({TKind::Ds64, Ds64Id, HeaderSize, size,
-                QStringLiteral("The \"ds64\" chunk holds sizes no file has, or a table of %1 "
-                               "entries that runs past its %2 bytes")
+                QStringLiteral("The \"ds64\" chunk holds sizes no file has")});
+    if (Ds64Fixed + entries * Ds64Entry > size)
+        Refuse({TKind::Ds64, Ds64Id, HeaderSize, size,
+                QStringLiteral("The \"ds64\" chunk holds a table of %1 entries that runs past "
+                               "its %2 bytes")
                     .arg(entries)
                     .arg(size)});
     TDs64Sizes sizes{qint64(riffSize), qint64(data), {}};
@@ -246,27 +249,23 @@ bool TRiffRW::ReadChunkAt(qint64 &position, TDs64Sizes &sizes,
 }
 
 // What stands where a chunk header should: fewer than 8 bytes, or zeros. Stray bytes at
-// the end (a pad byte written twice) and zeros to the end (a header never finished, or a
-// save stopped after it grew the file) are reported and end the list (true); anything
-// else refuses the file.
+// the end (a pad byte written twice, a few bytes a tool left and counted in the form's
+// size) and zeros to the end (a header never finished, or a save stopped after it grew
+// the file) are reported and end the list (true); anything else refuses the file.
 bool TRiffRW::EndOfChunks(qint64 position, const char *head, qint64 got)
 {
     const qint64 length = FSource->File.Identity().Size;
     if (TakeTrailer(position))
         return true;
     if (got < ChunkHeaderSize) {
-        // A chunk header cut short keeps its own message.
-        const bool cutHeader = std::all_of(head, head + std::min<qint64>(got, 4), IsIdByte);
+        // A chunk header cut short keeps its own message: the file ends inside the form
+        // its size declares, or holds no chunk before it.
+        const bool counted = FSource->SizeIsLength && !FChunks.empty();
+        const bool cutHeader =
+            !counted && std::all_of(head, head + std::min<qint64>(got, 4), IsIdByte);
         RIFF_CHECK(!cutHeader || got >= 4, "Can't read chunk type");
         RIFF_CHECK(!cutHeader, "Can't read chunk size");
-        FNotices.push_back(
-            {TKind::StrayBytes,
-             {},
-             position,
-             got,
-             QStringLiteral("%1 stray bytes at offset %2 after the last chunk are no chunk")
-                 .arg(got)
-                 .arg(position)});
+        NoticeStrayBytes(position, head, got);
         return true;
     }
     const TFourCC id = TFourCC::FromBytes(head);
@@ -284,6 +283,26 @@ bool TRiffRW::EndOfChunks(qint64 position, const char *head, qint64 got)
                             .arg(length - position)
                             .arg(position)});
     return true;
+}
+
+// Fewer than 8 bytes after the last chunk that are no chunk header. Zeros hold nothing: a
+// save puts its chunks there. Other bytes stay the file's last bytes after every save, as
+// a trailer does, so that they never become part of a chunk nor follow the audio inside
+// the form a player reads.
+void TRiffRW::NoticeStrayBytes(qint64 position, const char *head, qint64 got)
+{
+    const bool zeros = std::all_of(head, head + got, [](char c) { return c == 0; });
+    if (!zeros)
+        FSource->TrailerAt = position;
+    FNotices.push_back(
+        {TKind::StrayBytes,
+         {},
+         position,
+         got,
+         QStringLiteral("%1 stray bytes at offset %2 after the last chunk are no chunk%3")
+             .arg(got)
+             .arg(position)
+             .arg(zeros ? QString() : QStringLiteral("; they stay at the end of the file"))});
 }
 
 // Bytes from position to the end of the file where the form's declared size ends it, that

@@ -129,35 +129,33 @@ bool hasFormatAndData(const TRiffRW &riff)
     return riff.IndexOf(TFourCC("fmt ")) >= 0 && riff.IndexOf(TFourCC("data")) >= 0;
 }
 
-// Whether the last chunk but the station's documents is an empty "data" chunk: players
-// take such a chunk for audio that runs to the end of the file.
-bool endsWithEmptyData(const TRiffRW &riff)
+// The index of the last "data" chunk when it is empty, -1 otherwise: players take such a
+// chunk for audio that runs to the end of the file, whatever chunks follow it.
+int emptyLastData(const TRiffRW &riff)
 {
     for (int i = riff.GetChunkCount() - 1; i >= 0; --i)
-        if (riff.GetChunkName(i) != smlId)
-            return riff.GetChunkName(i) == TFourCC("data") && riff.ChunkSize(i) == 0;
-    return false;
+        if (riff.GetChunkName(i) == TFourCC("data"))
+            return riff.ChunkSize(i) == 0 ? i : -1;
+    return -1;
 }
 
-// The document goes last, but before an empty last "data" chunk, which stays the file's
-// last chunk: after it the document would be played as audio. With another "data" chunk
-// before that one, the recording is refused.
+// The document goes last, but right before an empty last "data" chunk, which keeps the
+// chunks that followed it and nothing else: after it the document would be played as
+// audio. With another "data" chunk before that one, the recording is refused.
 void placeDocument(TRiffRW &riff, const QByteArray &bytes)
 {
-    const bool beforeData = endsWithEmptyData(riff);
+    const bool beforeData = emptyLastData(riff) >= 0;
     int dataChunks = 0;
     for (int i = 0; i < riff.GetChunkCount(); ++i)
         dataChunks += riff.GetChunkName(i) == TFourCC("data") ? 1 : 0;
     if (beforeData && dataChunks > 1)
         throw EMediaError(riff.SourceFileName(),
-                          QStringLiteral("its last chunk is an empty \"data\" chunk after "
-                                         "another one; players would take a document after it "
-                                         "for audio; nothing was written"));
+                          QStringLiteral("its last \"data\" chunk is empty and follows another "
+                                         "one; players would take a document after it for "
+                                         "audio; nothing was written"));
     riff.ReplaceChunk(smlId, bytes);
-    if (!beforeData)
-        return;
-    riff.DeleteChunk(riff.GetChunkCount() - 2);
-    riff.AddChunk(TFourCC("data"));
+    if (beforeData)
+        riff.MoveChunk(riff.GetChunkCount() - 1, emptyLastData(riff));
 }
 
 } // namespace
@@ -190,6 +188,10 @@ TWavSummary InspectWavFile(const QString &fileName)
         summary.LoadError = QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(e.what()));
     }
     summary.Form = riff->Form();
+    // A file refused for its header id (big-endian RIFX) says its own form.
+    for (const TRiffNotice &notice : riff->Notices())
+        if (notice.Kind == TRiffNotice::TKind::HeaderId && !summary.LoadError.isEmpty())
+            summary.Form = notice.ChunkID;
     for (int i = 0; i < riff->GetChunkCount(); ++i) {
         summary.Chunks.push_back({riff->GetChunkName(i), riff->ChunkOffset(i), riff->ChunkSize(i)});
         // Tuning chunks are small; one of improbable size is listed, not read.

@@ -55,7 +55,7 @@ TEST(HostileRiff, SizesNear2To63AreRefusedNamingTheChunk)
          "Chunk \"LIST\" at offset 60 declares 9223372036854775800 bytes, but only 16 remain in "
          "the file.*"},
         {"data_size_2_to_63", Rf64Claiming(max + 1, 4),
-         "The \"ds64\" chunk holds sizes no file has.*"},
+         "The \"ds64\" chunk holds sizes no file has"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

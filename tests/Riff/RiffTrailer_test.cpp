@@ -109,8 +109,8 @@ TEST(RiffTrailer, IsNoticedAndStaysTheFileEndAfterEverySave)
 }
 
 // Bytes that are no chunk where the header size does not end the form are no trailer:
-// inside the form they are refused or reported as before, and a size that stops inside a
-// chunk (never kept up to date) marks nothing as a trailer.
+// inside the form they are stray bytes, and a size that stops inside a chunk (never kept
+// up to date) marks nothing as a trailer.
 TEST(RiffTrailer, OnlyWhereTheDeclaredSizeEndsTheForm)
 {
     QTemporaryDir dir;
@@ -122,7 +122,7 @@ TEST(RiffTrailer, OnlyWhereTheDeclaredSizeEndsTheForm)
         const char *name;
         QByteArray file;
         bool loads;
-    } cases[] = {{"counted_by_the_header", counted, false}, {"size_cuts_a_chunk", cutting, false}};
+    } cases[] = {{"counted_by_the_header", counted, true}, {"size_cuts_a_chunk", cutting, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString(c.name) + ".wav");

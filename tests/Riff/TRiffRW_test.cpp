@@ -102,16 +102,29 @@ std::vector<LoadCase> LoadCases()
         {"empty_file", "", {}, "Can't read riff header" + pos, {}},
         {"seven_bytes", B("RIFF\4\0\0"), {}, "Can't read riff header" + pos, {}},
         {"eleven_bytes", B("RIFF\4\0\0\0WAV"), {}, "Can't read riff type" + pos, {}},
+        // Fewer than 8 bytes after the last chunk that the header size counts, however
+        // much they look like the start of a chunk id: stray bytes.
         {"three_stray_bytes",
          Fixed(plain + "xyz"),
          {{"fmt ", Fmt}, {"data", "abcd"}},
-         "Can't read chunk type" + pos,
-         {}},
+         "",
+         {K::StrayBytes}},
         {"seven_stray_bytes",
          Fixed(plain + B("xyzw\1\0\0")),
          {{"fmt ", Fmt}, {"data", "abcd"}},
+         "",
+         {K::StrayBytes}},
+        // A file cut inside a chunk header, the header size counting the whole chunk.
+        {"cut_in_chunk_type",
+         Fixed(plain + "LIST" + LE32(4) + "INFO").left(plain.size() + 3),
+         {{"fmt ", Fmt}, {"data", "abcd"}},
+         "Can't read chunk type" + pos,
+         {K::HeaderSize}},
+        {"cut_in_chunk_size",
+         Fixed(plain + "LIST" + LE32(4) + "INFO").left(plain.size() + 6),
+         {{"fmt ", Fmt}, {"data", "abcd"}},
          "Can't read chunk size" + pos,
-         {}},
+         {K::HeaderSize}},
         // Standard padding: the zero after an odd chunk is skipped.
         {"odd_chunk_padded",
          Riff("WAVE", {{"fmt ", "abc"}, {"data", "xy"}}),
@@ -232,24 +245,23 @@ std::vector<LoadCase> LoadCases()
         {"rf64_ds64_table_past_its_chunk",
          Ds64Head(LE64(48) + LE64(0) + LE64(0) + LE32(1)) + "data" + LE32(0),
          {},
-         "The \"ds64\" chunk holds sizes no file has, or a table of 1 entries that runs past "
-         "its 28 bytes.*",
+         "The \"ds64\" chunk holds a table of 1 entries that runs past its 28 bytes",
          {K::Ds64}},
         {"rf64_ds64_table_count_huge",
          Ds64Head(LE64(48) + LE64(0) + LE64(0) + LE32(0xFFFFFFFF)) + "data" + LE32(0),
          {},
-         "The \"ds64\" chunk holds sizes no file has, or a table of 4294967295 entries.*",
+         "The \"ds64\" chunk holds a table of 4294967295 entries that runs past its 28 bytes",
          {K::Ds64}},
         {"rf64_riff_size_no_file_has",
          Ds64Head(LE64(0x8000000000000000) + LE64(0) + LE64(0) + LE32(0)) + "data" + LE32(0),
          {},
-         "The \"ds64\" chunk holds sizes no file has.*",
+         "The \"ds64\" chunk holds sizes no file has",
          {K::Ds64}},
         {"rf64_data_size_no_file_has",
          Ds64Head(LE64(48) + LE64(0xFFFFFFFFFFFFFFFF) + LE64(0) + LE32(0)) + "data" +
              LE32(0xFFFFFFFF),
          {},
-         "The \"ds64\" chunk holds sizes no file has.*",
+         "The \"ds64\" chunk holds sizes no file has",
          {K::Ds64}},
         {"rf64_table_size_no_file_has",
          Ds64Head(LE64(60) + LE64(0) + LE64(0) + LE32(1) + "LIST" + LE64(0x8000000000000000)) +
@@ -632,7 +644,9 @@ TEST_F(RiffTest, RefusalsSayWhyWithoutSourcePosition)
         EXPECT_EQ(error, riff->Notices().back().Text.toStdString());
         EXPECT_THAT(error, testing::Not(HasSubstr(".cpp")));
     }
-    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(Fixed(plain + "xyz"))); }),
+    // A file cut inside a chunk header keeps the check's own message.
+    const QByteArray cut = Fixed(plain + "LIST" + LE32(0)).left(plain.size() + 3);
+    EXPECT_THAT(ErrorOf([&] { riff->LoadFromFile(Write(cut)); }),
                 MatchesRegex("Can't read chunk type \\(TRiffRead\\.cpp, line [0-9]+\\)"));
 }
 

@@ -1,8 +1,9 @@
 // Fuzzes loading a RIFF or RF64 file and what a tag save then does with it: every chunk
 // that loads lies inside the file, a save to a new file gives back every chunk
 // byte for byte (filler as zeros), and a tag saved onto the file itself leaves the
-// other chunks as they were with the tag last; a trailer after the form stays the file's
-// end. A refusal is an ERiffError; anything else the load throws is a finding.
+// other chunks as they were with the tag last; a trailer after the form, and stray bytes
+// after the last chunk other than zeros, stay the file's end. A refusal is an ERiffError; anything
+// else the load throws is a finding.
 #include "Riff/ERiffError.h"
 #include "Riff/TRiffRW.h"
 
@@ -72,16 +73,19 @@ void Check(bool ok)
         std::abort();
 }
 
-// The bytes after the form that are no chunk, as the load noticed them; empty without.
+// The bytes after the chunks that every save keeps at the end of the file, as the load
+// noticed them: a trailer after the form, or stray bytes other than zeros; empty without.
 QByteArray TrailerOf(const TRiffRW &riff, const QString &path)
 {
+    using TKind = TRiffNotice::TKind;
     for (const TRiffNotice &n : riff.Notices())
-        if (n.Kind == TRiffNotice::TKind::Trailer) {
+        if (n.Kind == TKind::Trailer || n.Kind == TKind::StrayBytes) {
             QFile f(path);
             Check(f.open(QIODevice::ReadOnly) && f.seek(n.Offset));
             const QByteArray bytes = f.readAll();
             Check(bytes.size() == n.Size && bytes.size() > 0);
-            return bytes;
+            if (n.Kind == TKind::Trailer || bytes.count('\0') != bytes.size())
+                return bytes;
         }
     return {};
 }

@@ -8,9 +8,11 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace riffbytes;
+using testing::HasSubstr;
 
 namespace
 {
@@ -61,6 +63,57 @@ TEST(TagWavFile, WritesElsewhereAndRefusesWhatIsNoRecording)
             << bytes.toHex().constData();
         EXPECT_EQ(testsupport::readFile(wav), bytes);
     }
+}
+
+// A recording of as many chunks as a load accepts (100000): a tag that would add one is
+// refused before anything is written, to a copy and in place; a tag that replaces the
+// document is written, and a save in place that would keep its old tail as one more
+// filler chunk writes the file anew instead. Every file written loads again.
+TEST(TagWavFile, NeverWritesMoreChunksThanALoadAccepts)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    const QString copy = dir.filePath("copy.wav");
+    const QByteArray head = Riff("WAVE", {Format, {"data", "\x80\x81"}});
+    const QByteArray full = Fixed(head + QByteArray("JUNK" + LE32(0)).repeated(99998));
+    testsupport::writeFile(wav, full);
+    for (const QString &target : {copy, wav}) {
+        EXPECT_THAT(testsupport::errorOf([&] { TagWavFile(wav, target, "<KOVA_Station/>"); }),
+                    HasSubstr(target.toStdString() + ": it would hold 100001 chunks, more than "
+                                                     "any recording has (at most 100000); "
+                                                     "nothing was written"));
+        EXPECT_EQ(testsupport::readFile(wav), full);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+    const QByteArray files[] = {
+        Fixed(head + QByteArray("JUNK" + LE32(0)).repeated(99997) + "SML " + LE32(0)),
+        // Retagged in place, the old document and "LIST" would become a filler chunk.
+        Fixed(head + QByteArray("xxxx" + LE32(0)).repeated(99996) + "SML " + LE32(0) + "LIST" +
+              LE32(4) + "INFO"),
+    };
+    for (const QByteArray &file : files) {
+        testsupport::writeFile(wav, file);
+        for (const QString &target : {copy, wav}) {
+            TagWavFile(wav, target, "<KOVA_Station/>");
+            const TWavSummary summary = InspectWavFile(target);
+            EXPECT_EQ(summary.LoadError, "");
+            EXPECT_EQ(summary.Chunks.size(), 100000u);
+            EXPECT_EQ(summary.Document, QByteArray("<KOVA_Station/>"));
+        }
+    }
+}
+
+// A file refused for its header says the form it names.
+TEST(InspectWavFile, ARifxRecordingShowsItsOwnForm)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("rec.wav");
+    QByteArray file = Riff("WAVE", {Format, {"data", "\x80\x81"}});
+    file.replace(0, 4, "RIFX");
+    testsupport::writeFile(wav, file);
+    const TWavSummary summary = InspectWavFile(wav);
+    EXPECT_THAT(summary.LoadError.toStdString(), HasSubstr("big-endian RIFX is not supported"));
+    EXPECT_EQ(summary.Form, TFourCC("RIFX"));
 }
 
 TEST(TagWavFile, RefusesARecordingWhoseHeaderWasNeverFinished)

@@ -57,6 +57,71 @@ TEST(WavTrailer, TaggedInPlaceAndToANewFileWithTheTrailerLast)
     }
 }
 
+// One to seven bytes after the last chunk that the header size counts (players read such
+// files): they load as stray bytes; zeros hold nothing and a save puts its chunks over
+// them, other bytes stay the file's last bytes, after the tag, in place and in a copy.
+TEST(WavTrailer, StrayBytesInsideTheFormStayLast)
+{
+    struct TStrayCase {
+        std::string name;
+        std::vector<Chunk> chunks;
+        QByteArray stray;
+    };
+    std::vector<TStrayCase> cases;
+    const std::vector<Chunk> audio = {{"fmt ", Fmt}, {"data", Pattern(64)}};
+    for (int n = 1; n <= 7; ++n) {
+        const std::string size = std::to_string(n);
+        cases.push_back({size + "_zero_bytes", audio, QByteArray(n, '\0')});
+        cases.push_back({size + "_printable_bytes", audio, QByteArray("ABCDEFG").left(n)});
+        cases.push_back(
+            {size + "_binary_bytes", audio, QByteArray("\x81\0\x02\xff\0\x05\x06").left(n)});
+    }
+    cases.push_back(
+        {"after_unpadded_odd_audio", {{"fmt ", Fmt}, {"data", Pattern(41), false}}, "xyz"});
+    for (const TStrayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString wav = dir.filePath("rec.wav");
+        const QByteArray original = Fixed(Riff("WAVE", c.chunks) + c.stray);
+        const qint64 strayAt = original.size() - c.stray.size();
+        testsupport::writeFile(wav, original);
+        const TWavSummary loaded = InspectWavFile(wav);
+        ASSERT_EQ(loaded.LoadError, "");
+        ASSERT_FALSE(loaded.Notices.empty());
+        EXPECT_EQ(loaded.Notices.back().Kind, TRiffNotice::TKind::StrayBytes);
+        EXPECT_EQ(loaded.Notices.back().Offset, strayAt);
+        EXPECT_EQ(loaded.Notices.back().Size, c.stray.size());
+
+        TagWavFile(wav, dir.filePath("copy.wav"), "<KOVA_Station/>");
+        TagWavFile(wav, wav, "<KOVA_Station/>");
+        const QByteArray copy = testsupport::readFile(dir.filePath("copy.wav"));
+        EXPECT_EQ(testsupport::readFile(wav), copy);
+        // The tag follows the audio at once; the stray bytes, when kept, end the file (the
+        // tag is padded before them, and ends the file unpadded without them).
+        const bool zeros = c.stray.count('\0') == c.stray.size();
+        std::vector<Chunk> tagged = c.chunks;
+        tagged.back().pad = true;
+        tagged.push_back({"SML ", "<KOVA_Station/>", !zeros});
+        EXPECT_EQ(copy, Riff("WAVE", tagged) + (zeros ? QByteArray() : c.stray));
+        const TWavSummary back = InspectWavFile(wav);
+        EXPECT_EQ(back.LoadError, "");
+        ASSERT_TRUE(back.Document);
+        EXPECT_EQ(*back.Document, "<KOVA_Station/>");
+        // Tagged again in place: the kept bytes are a trailer now, and stay the file's end.
+        TagWavFile(wav, wav, "<KOVA_Station/>");
+        const TWavSummary again = InspectWavFile(wav);
+        EXPECT_EQ(again.LoadError, "");
+        EXPECT_EQ(again.Document, QByteArray("<KOVA_Station/>"));
+        if (zeros) {
+            EXPECT_TRUE(again.Notices.empty());
+        } else {
+            EXPECT_EQ(testsupport::readFile(wav), copy);
+            ASSERT_EQ(again.Notices.size(), 1u);
+            EXPECT_EQ(again.Notices.front().Kind, TRiffNotice::TKind::Trailer);
+        }
+    }
+}
+
 // Bytes after a recording's last chunk, its audio, that its sizes leave out may be audio a
 // recorder wrote and has not counted yet: a copy keeps them as a trailer, the recording
 // itself is not tagged in place.
