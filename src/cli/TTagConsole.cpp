@@ -27,6 +27,14 @@ QString Escape(char16_t code, int digits, char kind)
         .arg(uint(code), digits, 16, QLatin1Char('0'));
 }
 
+// The marks and overrides of bidirectional text, and the line and paragraph separators:
+// printed, they reorder or break the line around them.
+bool reordersText(char16_t code)
+{
+    return code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 // The escape of one character of a name; the character itself when it needs none. A
 // backslash is escaped only in names (where it would make an escape ambiguous).
 QString EscapedChar(QChar c, bool backslash = true)
@@ -39,7 +47,7 @@ QString EscapedChar(QChar c, bool backslash = true)
         return QString(c);
     if (code < 0x20 || code == 0x7F)
         return Escape(code, 2, 'x');
-    if (code >= 0x80 && code < 0xA0)
+    if ((code >= 0x80 && code < 0xA0) || reordersText(code))
         return Escape(code, 4, 'u');
     // A byte that is not UTF-8 (carried as U+DC80 + byte) and would be a control on its own.
     if (code >= 0xDC80 && code < 0xDCA0)

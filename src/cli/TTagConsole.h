@@ -13,7 +13,8 @@
 
 // A file name as it goes into one line of output: control characters and the backslash as C
 // escapes ("\n", "\t", "\x1b", "\\"; a byte that is no UTF-8 control as "\x9b", a control
-// character above U+007F as "\u0085"), everything else as it is.
+// character above U+007F, a bidirectional override or a line separator as "\u0085"),
+// everything else as it is.
 QString LineName(const QString &name);
 
 // A text read from a file (a message about it, a value of its document) as it goes to the

@@ -179,10 +179,20 @@ TEST_F(OrvaneTagSafety, NamesThatAreNotUtf8WorkInEveryCommand)
     ::close(fd);
     EXPECT_TRUE(written.contains("Cas A"));
 
-    // A failure names the file as its bytes.
+    // A failure names the file as its bytes, once.
     const TRun missing = runBytes({"show", QFile::encodeName(dir.path()) + "/gon\xE9.wav"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains("gon\xE9.wav")) << missing.err.toHex().constData();
+    const QByteArray refused = QFile::encodeName(dir.path()) + "/cut\xE9.wav";
+    const QByteArray cut = "RIFF" + QByteArray::fromHex("10000000") + "WAVEab";
+    const int cutFd = ::open(refused.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(cutFd, 0);
+    ASSERT_EQ(::write(cutFd, cut.constData(), size_t(cut.size())), cut.size());
+    ::close(cutFd);
+    const TRun load = runBytes({"show", refused});
+    EXPECT_EQ(load.status, 1);
+    EXPECT_EQ(load.err.count("cut\xE9.wav"), 1) << load.err.constData();
+    EXPECT_TRUE(load.err.startsWith("orvane-tag: " + refused + ": ")) << load.err.constData();
 }
 
 TEST_F(OrvaneTagSafety, APipeOrADeviceIsRefusedAtOnce)

@@ -496,7 +496,7 @@ TEST_F(OrvaneTag, ShowListsWhatItReadOfARefusedRecording)
 TEST_F(OrvaneTag, TextFromAFileNeverDrivesTheTerminal)
 {
     const QByteArray fmt = QByteArray::fromHex("01000100400000008000000001000800");
-    const QByteArray loads = "<KOVA_Station><TitleBlock><Target TargetName=\"a&#x9b;2Jb\"/>"
+    const QByteArray loads = "<KOVA_Station><TitleBlock><Target TargetName=\"a&#x9b;2J&#x202e;b\"/>"
                              "</TitleBlock></KOVA_Station>";
     const QStringList wavs = {
         fixture(
@@ -509,14 +509,16 @@ TEST_F(OrvaneTag, TextFromAFileNeverDrivesTheTerminal)
     for (const char control : {'\x1b', '\x07'})
         EXPECT_FALSE(r.out.contains(control)) << r.out.constData();
     EXPECT_FALSE(r.out.contains("\xC2\x9B")) << "CSI as UTF-8";
+    EXPECT_FALSE(r.out.contains("\xE2\x80\xAE")) << "a right-to-left override as UTF-8";
     EXPECT_TRUE(r.out.contains("x\\x1b[2J\\x1b]0;T\\a")) << r.out.constData();
-    EXPECT_TRUE(r.out.contains("target: a\\u009b2Jb")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("target: a\\u009b2J\\u202eb")) << r.out.constData();
     // JSON carries the text itself, escaped as JSON does.
     const TRun json = run(QStringList{QStringLiteral("show"), QStringLiteral("--json")} + wavs);
     const QJsonArray all = QJsonDocument::fromJson(json.out).array();
     EXPECT_EQ(all.at(1).toObject()[QStringLiteral("targetName")].toString(),
               QString::fromUtf8("a\xC2\x9B"
-                                "2Jb"));
+                                "2J\xE2\x80\xAE"
+                                "b"));
 }
 
 TEST_F(OrvaneTag, ExtractDecodesWindows1252AndDeclaresUtf8)
