@@ -86,12 +86,20 @@ protected:
         RunInChild();
         return true;
     }
+    // The window on a settings file of its own in the scratch folder, shown.
+    std::unique_ptr<TfrmOrvane> ShowWindow()
+    {
+        auto window = std::make_unique<TfrmOrvane>(std::make_unique<TScriptedDialogs>(),
+                                                   dir.filePath("Orvane.conf"));
+        window->show();
+        return window;
+    }
     // In the test process: runs this test again in a child on its screen, and fails with
     // the child's report when the child fails.
     void RunInChild()
     {
-        QTemporaryDir dir;
-        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        const QTemporaryDir screens;
+        const QString config = screens.filePath(QStringLiteral("screen.json"));
         testsupport::writeFile(config,
                                QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, )"
                                               R"("width": %1, "height": %2, "logicalDpi": 96, )"
@@ -115,6 +123,9 @@ protected:
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
     }
+
+    // The test's scratch folder: the window's settings and the files it opens.
+    QTemporaryDir dir;
 };
 
 // Scrolls the page's scroll area (if it has one) to part of control (the whole control when
@@ -238,9 +249,8 @@ TEST_P(DesktopFit, EveryDialogFitsTheScreen)
 {
     if (RanInChild())
         return;
-    QTemporaryDir dir;
-    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
-    window.show();
+    const auto opened = ShowWindow();
+    TfrmOrvane &window = *opened;
     QApplication::processEvents();
 
     // Help / "Manual", its Close button in sight.
@@ -271,9 +281,8 @@ TEST_P(DesktopFit, AltAndAMenusAccessKeyOpensThatMenuAtOnce)
 {
     if (RanInChild())
         return;
-    QTemporaryDir dir;
-    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
-    window.show();
+    const auto opened = ShowWindow();
+    TfrmOrvane &window = *opened;
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // A document and a recording are open, so the WAV File menu and the Save button are
@@ -307,12 +316,10 @@ TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
 {
     if (RanInChild())
         return;
-    QTemporaryDir dir;
-    const QString settings = dir.filePath("Orvane.conf");
     QSize normal;
     {
-        TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
-        window.show();
+        const auto opened = ShowWindow();
+        TfrmOrvane &window = *opened;
         QApplication::processEvents();
         normal = window.size();
         window.showMaximized();
@@ -321,12 +328,12 @@ TEST_P(DesktopFit, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
         ASSERT_NE(window.size(), normal);
         window.close();
     }
-    const QSettings stored(settings, QSettings::IniFormat);
+    const QSettings stored(dir.filePath("Orvane.conf"), QSettings::IniFormat);
     EXPECT_EQ(QSize(stored.value("Width").toInt(), stored.value("Height").toInt()), normal);
     EXPECT_TRUE(stored.value("Maximized").toBool());
 
-    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), settings);
-    window.show();
+    const auto opened = ShowWindow();
+    TfrmOrvane &window = *opened;
     QApplication::processEvents();
     EXPECT_TRUE(window.isMaximized());
     // Back to normal, it has the size it had before it was maximised.
@@ -340,9 +347,8 @@ TEST_P(DesktopFit, TheAboutBoxIsCentredOnTheWindow)
 {
     if (RanInChild())
         return;
-    QTemporaryDir dir;
-    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
-    window.show();
+    const auto opened = ShowWindow();
+    TfrmOrvane &window = *opened;
     QApplication::processEvents();
     TfrmAbout about(&window);
     // Wherever the window is: first where it opened, then moved.
@@ -375,9 +381,8 @@ TEST_P(DesktopFit, TheWindowFitsItsScreenAndEveryControlCanBeReached)
     }
 
     // The first start, on the screen the window opens on.
-    QTemporaryDir dir;
-    TfrmOrvane window(std::make_unique<TScriptedDialogs>(), dir.filePath("Orvane.conf"));
-    window.show();
+    const auto opened = ShowWindow();
+    TfrmOrvane &window = *opened;
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
     EXPECT_TRUE(screen.availableGeometry().contains(window.frameGeometry()))
