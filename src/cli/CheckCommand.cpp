@@ -18,7 +18,7 @@ QStringList Contradictions(const QString &fileName)
 {
     const TWavSummary summary = InspectWavFile(fileName);
     if (!summary.LoadError.isEmpty())
-        throw std::runtime_error(summary.LoadError.toStdString());
+        throw EMediaError(fileName, summary.LoadError);
     if (!summary.DocumentError.isEmpty())
         throw EMediaError(fileName, summary.DocumentError);
     if (!summary.Document || !summary.Recording)

@@ -161,12 +161,8 @@ void describeWav(TShownFile &shown, const QString &fileName)
         out[QStringLiteral("recording")] = recordingJson(*summary.Recording);
     // A file that does not load still shows the chunks read before the failure and
     // what was noticed there.
-    if (!summary.LoadError.isEmpty()) {
-        // "<file>: <reason>": the name stays a name (its bytes), the reason a reason.
-        const QString prefix = fileName + QStringLiteral(": ");
-        const QString &error = summary.LoadError;
-        throw EMediaError(fileName, error.startsWith(prefix) ? error.mid(prefix.size()) : error);
-    }
+    if (!summary.LoadError.isEmpty())
+        throw EMediaError(fileName, summary.LoadError);
     if (summary.Document) {
         describeDocument(out, fileName, *summary.Document, summary.Recording);
     } else if (!summary.DocumentError.isEmpty()) {

@@ -37,7 +37,7 @@ bool reordersText(char16_t code)
 
 // The escape of one character of a name; the character itself when it needs none. A
 // backslash is escaped only in names (where it would make an escape ambiguous).
-QString EscapedChar(QChar c, bool backslash = true)
+QString EscapedChar(QChar c, bool backslash)
 {
     const char16_t code = c.unicode();
     for (const TNamedEscape &named : namedEscapes)
@@ -55,24 +55,25 @@ QString EscapedChar(QChar c, bool backslash = true)
     return QString(c);
 }
 
-} // namespace
-
-QString LineName(const QString &name)
-{
-    QString line;
-    line.reserve(name.size());
-    for (const QChar c : name)
-        line += EscapedChar(c);
-    return line;
-}
-
-QString Printable(const QString &text)
+QString escaped(const QString &text, bool backslash)
 {
     QString line;
     line.reserve(text.size());
     for (const QChar c : text)
-        line += EscapedChar(c, false);
+        line += EscapedChar(c, backslash);
     return line;
+}
+
+} // namespace
+
+QString LineName(const QString &name)
+{
+    return escaped(name, true);
+}
+
+QString Printable(const QString &text)
+{
+    return escaped(text, false);
 }
 
 TTagConsole::TTagConsole() : FTerminal(::isatty(STDERR_FILENO) == 1) {}

@@ -185,7 +185,7 @@ TWavSummary InspectWavFile(const QString &fileName)
     try {
         riff->LoadFromFile(fileName);
     } catch (const std::exception &e) {
-        summary.LoadError = QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(e.what()));
+        summary.LoadError = QString::fromUtf8(e.what());
     }
     summary.Form = riff->Form();
     // A file refused for its header id (big-endian RIFX) says its own form.

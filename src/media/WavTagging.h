@@ -35,8 +35,9 @@ struct TWavSummary {
     std::vector<TReceiverChunk> Receiver; // the recorder's tuning chunks, decoded
     // What the recording says about itself; none when the file did not load.
     std::optional<TRecordingFacts> Recording;
-    // Why the file did not load ("<file>: <reason>"); Chunks and Notices then hold
-    // what was read before the failure (a chunk that runs past the end among them).
+    // Why the file did not load (the reason alone: the caller names the file); Chunks and
+    // Notices then hold what was read before the failure (a chunk that runs past the end among
+    // them).
     QString LoadError;
 };
 
