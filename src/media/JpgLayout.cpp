@@ -41,6 +41,11 @@ QString pastTheEnd(qint64 offset)
 
 } // namespace
 
+QByteArray ReadSegment(const TJpgBytes &bytes, qint64 marker)
+{
+    return bytes.Read(marker, 2 + ((bytes.At(marker + 2) << 8) | bytes.At(marker + 3)));
+}
+
 bool LooksLikeJpeg(const QByteArray &bytes)
 {
     return bytes.size() >= 3 && bytes.startsWith("\xFF\xD8\xFF");

@@ -31,6 +31,10 @@ struct TJpgComment {
 };
 using TJpgCommentVisit = std::function<void(const TJpgComment &)>;
 
+// The bytes of the header segment whose marker is at offset marker: marker, length field
+// and the data it counts (fewer at the end of the file).
+QByteArray ReadSegment(const TJpgBytes &bytes, qint64 marker);
+
 // True when the bytes start like a JPEG picture (FF D8 FF).
 bool LooksLikeJpeg(const QByteArray &bytes);
 

@@ -180,8 +180,7 @@ std::vector<qint64> listedPictures(const TJpgBytes &jpg, const TJpgLayout &first
     if (first.MultiPicture < 0)
         return {};
     const qint64 at = first.MultiPicture;
-    std::vector<qint64> starts =
-        MultiPictureStarts(jpg.Read(at, 2 + ((jpg.At(at + 2) << 8) | jpg.At(at + 3))), at);
+    std::vector<qint64> starts = MultiPictureStarts(ReadSegment(jpg, at), at);
     std::sort(starts.begin(), starts.end());
     return starts;
 }

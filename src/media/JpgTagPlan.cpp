@@ -93,7 +93,7 @@ std::vector<TJpgChange> offsetTableChanges(const TJpgBytes &picture, const TJpgL
     std::vector<TJpgChange> tables;
     if (layout.MultiPicture >= 0) {
         const qint64 at = layout.MultiPicture;
-        QByteArray index = picture.Read(at, 2 + ((picture.At(at + 2) << 8) | picture.At(at + 3)));
+        QByteArray index = ReadSegment(picture, at);
         ShiftMultiPictureIndex(index, at, edits, picture.Size());
         tables.push_back({at, index.size(), index});
     }
