@@ -53,30 +53,31 @@ std::optional<QString> SpecialText(double value)
     return std::nullopt;
 }
 
+// The text of value, from to_chars in scientific notation with the precision given (none:
+// the fewest digits that read back as this double). to_chars, unlike printf, ignores the C
+// locale, which the application sets to the user's (whose decimal separator may be a
+// comma).
+template <typename... TPrecision> QString numberText(double value, TPrecision... precision)
+{
+    if (const auto special = SpecialText(value))
+        return *special;
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, precision...);
+    return FromScientific(buffer, written.ptr);
+}
+
 } // namespace
 
 QString DoubleToXMLText(double value)
 {
-    if (const auto special = SpecialText(value))
-        return *special;
-    // 15 significant digits; the exponent is that of the rounded value. to_chars, unlike
-    // printf, ignores the C locale, which the application sets to the user's (whose decimal
-    // separator may be a comma).
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    return FromScientific(buffer, written.ptr);
+    // 15 significant digits; the exponent is that of the rounded value.
+    return numberText(value, 14);
 }
 
 QString ExactDoubleToXMLText(double value)
 {
-    if (const auto special = SpecialText(value))
-        return *special;
-    // Without a precision to_chars gives the fewest digits that read back as this double.
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return FromScientific(buffer, written.ptr);
+    return numberText(value);
 }
 
 QString FloatToXMLText(float value)
