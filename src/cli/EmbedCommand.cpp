@@ -7,8 +7,8 @@
 #include "media/TTagDocument.h"
 #include "media/WavTagging.h"
 
+#include "io/FileKind.h"
 #include "io/FilePaths.h"
-#include "io/NativePath.h"
 #include "io/TFileIdentity.h"
 #include "io/TFolderSyncs.h"
 #include "io/TSaveOptions.h"
@@ -18,17 +18,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 namespace
 {
-
-bool IsFolder(const QString &name)
-{
-    struct stat st {
-    };
-    return ::stat(NativePath(name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The files of one call by identity, so that an output is checked against every input
 // with one look-up instead of one per input.

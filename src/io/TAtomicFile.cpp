@@ -1,6 +1,7 @@
 #include "io/TAtomicFile.h"
 
 #include "io/EFileError.h"
+#include "io/FileKind.h"
 #include "io/FileMetadata.h"
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
@@ -48,8 +49,7 @@ QString FolderReason(const QString &folder, int error)
         return QStringLiteral("The folder \"%1\" is on a read-only file system").arg(folder);
     case ENOENT:
         // Some file systems (/proc, /sys) have the folder and say this of any new name.
-        if (struct stat st{};
-            ::stat(NativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (IsFolder(folder))
             return QStringLiteral("The folder \"%1\" does not take new files").arg(folder);
         return QStringLiteral("The folder \"%1\" does not exist").arg(folder);
     case ENOTDIR:

@@ -1,6 +1,7 @@
 #include "session/TStationSession.h"
 
 #include "io/EFileError.h"
+#include "io/FileKind.h"
 #include "io/FilePaths.h"
 #include "io/NativePath.h"
 #include "io/TFileIdentity.h"
@@ -17,10 +18,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace
 {
@@ -65,24 +64,6 @@ QString CanonicalFileName(const QString &fileName)
     return PathFromNative(QByteArray(resolved));
 }
 
-// Whether the file is gone (not merely out of reach).
-bool IsDeleted(const QString &fileName)
-{
-    struct stat st {
-    };
-    return ::stat(NativePath(fileName).constData(), &st) != 0 &&
-           (errno == ENOENT || errno == ENOTDIR);
-}
-
-// Whether the name is a regular file (any name: one that is not UTF-8 too).
-bool IsFile(const QString &fileName)
-{
-    struct stat st {
-    };
-    return ::stat(NativePath(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The error of a save refused because another program changed the file, with what to do.
 EFileError ChangedOnDiskError(const std::exception &e, const QString &advice)
 {
     const auto [kind, file] = RefusalOf(e);
@@ -351,7 +332,7 @@ bool TStationSession::SaveBeforeLeaving()
 void TStationSession::OpenFirstDocument(const QString &storedFile, const QStringList &recentFiles)
 {
     SetRecentSMLFiles(recentFiles);
-    if (!QFileInfo(storedFile).isAbsolute() || !IsFile(storedFile)) {
+    if (!QFileInfo(storedFile).isAbsolute() || !IsRegularFile(storedFile)) {
         LoadDefaultSML();
         return;
     }
@@ -616,7 +597,7 @@ void TStationSession::OpenSMLFile(const QString &fileName)
 void TStationSession::OpenRecentSMLFile(const QString &fileName)
 {
     // Reported by the open below, a file that has gone is not offered again.
-    if (IsDeleted(fileName)) {
+    if (IsGone(fileName)) {
         FRecentFiles.removeAll(fileName);
         FForgottenFiles << fileName;
         FView.ShowRecentSMLFiles(FRecentFiles);
@@ -844,7 +825,7 @@ bool TStationSession::CheckSMLFileOnDisk()
         return false;
     if (FSMLFileName.isEmpty() || !FDocument->Active())
         return true;
-    if (IsDeleted(FSMLFileName)) {
+    if (IsGone(FSMLFileName)) {
         SMLFileDeleted();
         return true;
     }
